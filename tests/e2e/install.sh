@@ -13,7 +13,8 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 for f in bin/quorvax "share/$id/gfx/high/whiteplayer.png" "share/$id/gfx/user/whiteplayer.png" \
-         "share/$id/gfx/colourpick.png" "share/$id/sounds/die1.wav" "share/applications/$id.desktop" \
+         "share/$id/gfx/colourpick.png" "share/$id/sounds/die1.wav" "share/$id/music/attract.ogg" \
+         "share/applications/$id.desktop" \
          "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/16x16/apps/$id.png" \
          "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
