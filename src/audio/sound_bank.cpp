@@ -81,6 +81,18 @@ void SoundBank::ApplySfxVolumeToHums(float sfxVolume) {
   }
 }
 
+void SoundBank::SelectMusicTheme(int theme) {
+  if (theme < 0 || theme >= kMusicThemes) return StopMusic();
+  audio_.PlayMusic(musicFolder_ + "/" + kMusicFiles[static_cast<std::size_t>(theme)]);
+}
+
+void SoundBank::StopMusic() { audio_.StopMusic(); }
+
+void SoundBank::ApplyMusicVolume(float musicVolume) {
+  musicVolume_ = musicVolume;
+  audio_.SetMusicVolume(musicVolume);
+}
+
 SampleId SoundBank::Sample(Sound sound) const {
   const auto index = static_cast<std::size_t>(sound);
   return index < kSoundCount ? samples_[index] : 0;

@@ -8,13 +8,14 @@
 // Black holes hum on eight reusable slots (humChannels). A hole owns slot humSlot; a newer hole
 // given the same slot takes the hum over, and the older one goes quiet.
 //
-// The bank holds no settings: the caller passes the effects volume in. It refers to, but does not
+// The bank holds no settings: the caller passes the effects and music volumes in. It refers to, but does not
 // own, the audio device; both live in the Game.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "audio/music_files.h"
 #include "audio/sound_files.h"
 #include "platform/audio.h"
 
@@ -54,12 +55,14 @@ class SoundBank {
   // The effects volume changed: running hums follow it at once (new effects follow it anyway).
   void ApplySfxVolumeToHums(float sfxVolume);
 
-  // The game has no music: these mark where a theme would start (0 attract, 1 in game, 2 name
-  // entry) and where it would stop, and do nothing. The music volume set on the audio screen is kept
-  // for the music to play at; it touches no channel.
-  void SelectMusicTheme(int /*theme*/) {}
-  void StopMusic() {}
-  void ApplyMusicVolume(float musicVolume) { musicVolume_ = musicVolume; }
+  // The music: theme 0 over the attract screens, 1 in a game, 2 at the name entry, streamed from
+  // <music folder>/<file> (kMusicFiles). Selecting the theme already playing changes nothing; another
+  // one fades the old out first; an unknown theme number stops the music. The music volume from the
+  // settings is heard at once; at 0 nothing is decoded.
+  void SetMusicFolder(const std::string& folder) { musicFolder_ = folder; }
+  void SelectMusicTheme(int theme);
+  void StopMusic();
+  void ApplyMusicVolume(float musicVolume);
   float MusicVolume() const { return musicVolume_; }
 
   SampleId Sample(Sound sound) const;
@@ -72,6 +75,7 @@ class SoundBank {
   Audio& audio_;
   std::array<SampleId, kSoundCount> samples_{};
   float musicVolume_ = 0.5f;
+  std::string musicFolder_ = "music";
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // The audio device as the game sees it: samples loaded from WAV files and channels that play them.
 // Two implementations exist: OpenAL (the game) and a recording sink (tests). A missing sound card is an
 // ordinary case: the OpenAL one then behaves like a sink that never returns a channel.
+// Music is apart from the channels: one theme at a time, streamed from its file onto an output of its
+// own, so it never takes a channel from the effects.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,15 @@ class Audio {
   virtual void Stop(ChannelId channel) = 0;
   // True while the channel is audibly running (resumed, not yet ended or stopped).
   virtual bool IsPlaying(ChannelId channel) const = 0;
+  // Streams the theme in the file, looping; a theme already playing carries on untouched, and a
+  // different one fades the old one out first. A file that cannot be read plays nothing.
+  virtual void PlayMusic(const std::string& path) = 0;
+  // Fades the music out.
+  virtual void StopMusic() = 0;
+  // 0..1, heard at once; at 0 nothing is decoded.
+  virtual void SetMusicVolume(float volume) = 0;
   // Called once per frame: lets the device recycle finished channels, reset per-frame limits and
-  // notice a lost or returning output device.
+  // notice a lost or returning output device, and keeps the music fed.
   virtual void Tick() = 0;
 };
 

@@ -16,6 +16,9 @@ class NullAudio final : public Audio {
   void Resume(ChannelId) override {}
   void Stop(ChannelId) override {}
   bool IsPlaying(ChannelId) const override { return false; }
+  void PlayMusic(const std::string&) override {}
+  void StopMusic() override {}
+  void SetMusicVolume(float) override {}
   void Tick() override {}
 };
 

@@ -191,6 +191,7 @@ int RunProgram(Game& game, const LaunchOptions& options) {
   BuildVectorFont(game.font);
   game.gfx.SetTextFont(RasteriseBitmapFont(game.font, 8, 12), 8, 12);
   game.sounds.Load(game.dataFolder + "sounds");
+  game.sounds.SetMusicFolder(game.dataFolder + "music");
   // 2.
   game.versionText = BuildVersionText();
   // 3. The joystick layer: devices present now are known after the first poll.
@@ -204,6 +205,7 @@ int RunProgram(Game& game, const LaunchOptions& options) {
     game.settings.controlType = ControlType::Hybrid;
     game.settings.hybridMode = 0;
   }
+  game.sounds.ApplyMusicVolume(game.settings.musicVolume);
   LoadColours(std::string(kColourFileName), game.colours, game.status);
   SanitiseDisplaySettings(game.settings);
   BuildModeTable(game.display, game.settings);

@@ -293,6 +293,74 @@ TEST(OpenAl, AScreenClearingVolleyDoesNotClip) {
   EXPECT_LT(peak, 0.98);
 }
 
+// The attract theme through the real mixer: it is heard, it sits under the effects, and the loudest
+// frame of effects over it at full music volume still does not clip.
+TEST(OpenAl, MusicPlaysUnderTheEffectsWithoutClipping) {
+  const int musicOnlyFrames = 100;
+  {
+    OpenAlAudio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    SoundBank bank(audio);
+    ASSERT_EQ(bank.Load(QV_BUILD_DIR "/sounds"), static_cast<int>(kSoundCount));
+    bank.SetMusicFolder(QV_BUILD_DIR "/music");
+    bank.ApplyMusicVolume(1.0f);
+    bank.SelectMusicTheme(0);
+    RunFrames(audio, musicOnlyFrames);
+    const float sfxVolume = 0.5f;
+    for (const Sound sound : {Sound::Explo1, Sound::GenKilled1, Sound::Bonus2}) {
+      bank.PlaySound(1.0f, 0.0f, 1.0f, sound, sfxVolume);
+    }
+    for (int copy = 0; copy < 5; ++copy) {
+      for (const Sound sound : {Sound::QuarkHit, Sound::QuarkHit2, Sound::ShotWall}) {
+        bank.PlaySound(1.0f, 0.0f, 1.0f, sound, sfxVolume);
+      }
+    }
+    RunFrames(audio, 25);
+  }
+  const Output output = ReadOutput();
+  ASSERT_EQ(output.rate, 44100);
+  // After the fade-in, music alone: clearly audible, the same in both ears (it is not panned).
+  const std::size_t from = static_cast<std::size_t>(output.rate), to = static_cast<std::size_t>(output.rate * 19 / 10);
+  ASSERT_GT(output.left.size(), to);
+  const double musicDb = Db(Rms(output.left, from, to));
+  EXPECT_GT(musicDb, -45.0) << "the attract theme is not heard";
+  EXPECT_NEAR(musicDb, Db(Rms(output.right, from, to)), 1.0);
+  double musicPeak = 0.0;
+  for (std::size_t i = from; i < to; ++i) musicPeak = std::max(musicPeak, std::fabs(output.left[i]));
+  EXPECT_LT(musicPeak, 0.4) << "music at full volume leaves the effects room";
+  double peak = 0.0;
+  for (const double v : output.left) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, musicPeak * 1.5) << "the effects stand out over the music";
+  EXPECT_LT(peak, 0.98);
+}
+
+// The music stops with a lost device and carries on when the device comes back.
+TEST(OpenAl, MusicComesBackWithTheDevice) {
+  fs::remove(OutputFile());
+  fs::create_symlink("/dev/full", OutputFile());
+  {
+    OpenAlAudio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    SoundBank bank(audio);
+    bank.SetMusicFolder(QV_BUILD_DIR "/music");
+    bank.ApplyMusicVolume(0.5f);
+    bank.SelectMusicTheme(1);
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 100 && audio.HasDevice(); ++frame) RunFrames(audio, 1);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(audio.HasDevice());
+    fs::remove(OutputFile());
+    for (int frame = 0; frame < OpenAlAudio::kReopenTicks; ++frame) audio.Tick();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(TickUntilDevice(audio));
+    ::testing::internal::GetCapturedStderr();
+    RunFrames(audio, 60);
+  }
+  const Output output = ReadOutput();
+  ASSERT_GT(output.left.size(), static_cast<std::size_t>(output.rate));
+  EXPECT_GT(Db(Rms(output.left, output.left.size() / 2)), -40.0) << "no music after the device came back";
+}
+
 TEST(OpenAl, BrokenFilesLoadAsEmptySamples) {
   const fs::path folder = TestFolder();
   std::ofstream(folder / "empty.wav");

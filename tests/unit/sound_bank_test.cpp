@@ -232,12 +232,38 @@ TEST_F(SoundBankTest, WhenEveryVoiceIsBusyTheOldestEffectGivesWayButHumsPlayOn) 
   for (const AudioEvent& e : audio.Log()) EXPECT_NE(e.op, AudioOp::Steal);
 }
 
-TEST_F(SoundBankTest, MusicHooksDoNothing) {
-  for (int theme = 0; theme < 3; ++theme) bank.SelectMusicTheme(theme);
+TEST_F(SoundBankTest, MusicHooksStreamTheThemeFilesAndPassTheVolumeOn) {
+  bank.SetMusicFolder("data/music");
+  struct Case {
+    int theme;
+    AudioOp op;
+    const char* path;
+  };
+  const Case cases[] = {
+      {0, AudioOp::PlayMusic, "data/music/attract.ogg"},
+      {1, AudioOp::PlayMusic, "data/music/game.ogg"},
+      {2, AudioOp::PlayMusic, "data/music/name_entry.ogg"},
+      {3, AudioOp::StopMusic, ""},  // no such theme: quiet rather than a wrong one
+      {-1, AudioOp::StopMusic, ""},
+  };
+  for (const Case& c : cases) {
+    audio.ClearLog();
+    bank.SelectMusicTheme(c.theme);
+    ASSERT_EQ(audio.Log().size(), 1u) << c.theme;
+    EXPECT_EQ(audio.Log()[0].op, c.op) << c.theme;
+    EXPECT_EQ(audio.Log()[0].path, c.path) << c.theme;
+  }
+
+  audio.ClearLog();
   bank.ApplyMusicVolume(0.25f);
   bank.StopMusic();
-  EXPECT_TRUE(audio.Log().empty());
+  ASSERT_EQ(audio.Log().size(), 2u);
+  EXPECT_EQ(audio.Log()[0].op, AudioOp::MusicVolume);
+  EXPECT_FLOAT_EQ(audio.Log()[0].value, 0.25f);
+  EXPECT_EQ(audio.Log()[1].op, AudioOp::StopMusic);
   EXPECT_FLOAT_EQ(bank.MusicVolume(), 0.25f);
+  // The music never takes an effects channel.
+  EXPECT_EQ(audio.ActiveChannels(), 0);
 }
 
 }  // namespace

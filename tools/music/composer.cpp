@@ -193,6 +193,9 @@ Composition Compose(const Theme& theme) {
     squeezedPeak = std::max(squeezedPeak, std::fabs(s));
   }
   for (double& s : mix) s *= kPeak / squeezedPeak;
+  // The file starts half a sixteenth before the first downbeat, so the loop point falls between two
+  // steps, where no note begins: whatever is heard across it is the steady ring of what played.
+  std::rotate(mix.begin(), mix.end() - step / 2, mix.end());
   return result;
 }
 

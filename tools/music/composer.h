@@ -2,7 +2,7 @@
 // an arpeggio order, and a list of sections, each with its chord progression and the parts that play
 // in it. Compose turns a theme into one seamless loop: every bus is rendered with the sounds that ring
 // past the end folded back onto the start, and the echoes wrap around too, so the last sample runs
-// into the first as any two neighbouring samples do.
+// into the first as any two neighbouring samples do. The loop point sits between two sixteenths.
 #pragma once
 
 #include <cstdint>

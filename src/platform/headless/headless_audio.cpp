@@ -67,6 +67,17 @@ bool HeadlessAudio::IsPlaying(ChannelId channel) const {
   return c != nullptr && c->resumed;
 }
 
+void HeadlessAudio::PlayMusic(const std::string& path) {
+  AudioEvent event;
+  event.op = AudioOp::PlayMusic;
+  event.path = path;
+  log_.push_back(event);
+}
+
+void HeadlessAudio::StopMusic() { Record(AudioOp::StopMusic, 0, 0.0f); }
+
+void HeadlessAudio::SetMusicVolume(float volume) { Record(AudioOp::MusicVolume, 0, volume); }
+
 void HeadlessAudio::Tick() { pool_.NewFrame(); }
 
 void HeadlessAudio::Finish(ChannelId channel) {

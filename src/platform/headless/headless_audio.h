@@ -13,14 +13,14 @@
 
 namespace qv {
 
-enum class AudioOp { Load, Start, Steal, Rate, Pan, Volume, Resume, Stop };
+enum class AudioOp { Load, Start, Steal, Rate, Pan, Volume, Resume, Stop, PlayMusic, StopMusic, MusicVolume };
 
 struct AudioEvent {
   AudioOp op = AudioOp::Load;
   SampleId sample = 0;    // Load, Start
   ChannelId channel = 0;  // every op but Load; 0 for a refused Start
-  float value = 0.0f;     // Rate, Pan, Volume: the value asked for
-  std::string path;       // Load
+  float value = 0.0f;     // Rate, Pan, Volume, MusicVolume: the value asked for
+  std::string path;       // Load, PlayMusic
   bool loop = false;      // Load
 };
 
@@ -45,6 +45,9 @@ class HeadlessAudio final : public Audio {
   void Resume(ChannelId channel) override;
   void Stop(ChannelId channel) override;
   bool IsPlaying(ChannelId channel) const override;
+  void PlayMusic(const std::string& path) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override;
   void Tick() override;
 
   // Loads of this path fail from now on (a missing or broken file).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/channel_pool.h"
+#include "platform/music_streamer.h"
 
 namespace qv {
 namespace {
@@ -68,6 +69,105 @@ void PlaceSource(ALuint source, float pan) {
   alSource3f(source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
 }
 
+constexpr int kMusicBuffers = 4;
+
+// The music's own source and its ring of buffers, made with each device and gone with it.
+struct MusicVoice {
+  ALuint source = 0;
+  std::vector<ALuint> buffers;
+  std::vector<ALuint> free;  // not queued on the source
+
+  bool Create() {
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      source = 0;
+      return false;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
+    buffers.assign(kMusicBuffers, 0);
+    alGenBuffers(kMusicBuffers, buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteSources(1, &source);
+      source = 0;
+      buffers.clear();
+      return false;
+    }
+    free = buffers;
+    return true;
+  }
+
+  void Destroy() {
+    if (source != 0) {
+      alSourceStop(source);
+      alSourcei(source, AL_BUFFER, 0);
+      alDeleteSources(1, &source);
+    }
+    if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+    source = 0;
+    buffers.clear();
+    free.clear();
+  }
+};
+
+class OpenAlMusicSink final : public MusicSink {
+ public:
+  explicit OpenAlMusicSink(MusicVoice& voice) : voice_(voice) {}
+
+  int FreeBuffers() override {
+    if (voice_.source == 0) return 0;
+    ALint processed = 0;
+    alGetSourcei(voice_.source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(voice_.source, 1, &buffer);
+      voice_.free.push_back(buffer);
+    }
+    return static_cast<int>(voice_.free.size());
+  }
+
+  void Queue(const std::int16_t* pcm, int frames, int channels, int sampleRate) override {
+    if (voice_.source == 0 || voice_.free.empty() || frames <= 0) return;
+    const ALuint buffer = voice_.free.back();
+    alGetError();
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm,
+                 static_cast<ALsizei>(frames * channels * static_cast<int>(sizeof(std::int16_t))), sampleRate);
+    if (alGetError() != AL_NO_ERROR) return;
+    alSourceQueueBuffers(voice_.source, 1, &buffer);
+    voice_.free.pop_back();
+  }
+
+  void Play() override {
+    if (voice_.source == 0) return;
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(voice_.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(voice_.source, AL_BUFFERS_QUEUED, &queued);
+    if (state != AL_PLAYING && queued > 0) alSourcePlay(voice_.source);
+  }
+
+  void SetGain(float gain) override {
+    gain_ = gain;
+    if (voice_.source != 0) alSourcef(voice_.source, AL_GAIN, gain);
+  }
+
+  void Halt() override {
+    if (voice_.source == 0) return;
+    alSourceStop(voice_.source);
+    alSourcei(voice_.source, AL_BUFFER, 0);  // unqueues everything
+    voice_.free = voice_.buffers;
+  }
+
+  // A new device's source starts at the level the music is at.
+  void Reapply() {
+    if (voice_.source != 0) alSourcef(voice_.source, AL_GAIN, gain_);
+  }
+
+ private:
+  MusicVoice& voice_;
+  float gain_ = 0.0f;
+};
+
 }  // namespace
 
 struct OpenAlAudio::State {
@@ -84,6 +184,9 @@ struct OpenAlAudio::State {
   bool lost = false;  // there was a device, and it went away
   int ticksToReopen = 0;
   int reopenAttempts = 0;
+  MusicVoice musicVoice;
+  OpenAlMusicSink musicSink{musicVoice};
+  std::unique_ptr<MusicStreamer> music;  // made after the first Open, ended before the last Close
 
   ALCdevice* OpenDevice() const;
   bool Open(ALCdevice* opened);
@@ -137,6 +240,8 @@ bool OpenAlAudio::State::Open(ALCdevice* opened) {
   }
   pool.Reset(static_cast<int>(sources.size()));
   for (DecodedSample& sample : samples) Upload(sample);
+  // The music's source is made after the effects' voices and is never one of them.
+  if (musicVoice.Create()) musicSink.Reapply();
   return true;
 }
 
@@ -144,6 +249,7 @@ void OpenAlAudio::State::Close() {
   if (context != nullptr) {
     alcMakeContextCurrent(context);
     for (const ALuint source : sources) alSourceStop(source);
+    musicVoice.Destroy();
     if (!sources.empty()) alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
     for (DecodedSample& sample : samples) {
       if (sample.buffer != 0) alDeleteBuffers(1, &sample.buffer);
@@ -199,9 +305,11 @@ OpenAlAudio::OpenAlAudio(const std::string& deviceName, DeviceGate gate) : state
   if (!state_->Open(state_->OpenDevice())) {
     std::fprintf(stderr, "sound: no audio output device could be opened; the game runs without sound\n");
   }
+  state_->music = std::make_unique<MusicStreamer>(state_->musicSink, OpenVorbisFile, MusicStreamer::Decoding::Background);
 }
 
 OpenAlAudio::~OpenAlAudio() {
+  state_->music.reset();  // its decoder thread ends before the device goes
   // A look still under way is waited for, and what it found is closed unused.
   if (state_->probe.valid()) {
     if (ALCdevice* late = state_->probe.get()) alcCloseDevice(late);
@@ -277,8 +385,13 @@ bool OpenAlAudio::IsPlaying(ChannelId channel) const {
   return sourceState == AL_PLAYING;
 }
 
+void OpenAlAudio::PlayMusic(const std::string& path) { state_->music->Play(path); }
+void OpenAlAudio::StopMusic() { state_->music->Stop(); }
+void OpenAlAudio::SetMusicVolume(float volume) { state_->music->SetVolume(volume); }
+
 void OpenAlAudio::Tick() {
   State& s = *state_;
+  s.music->Tick();
   if (s.device == nullptr) {
     s.LookForDevice();
     s.pool.NewFrame();

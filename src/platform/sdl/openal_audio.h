@@ -13,6 +13,8 @@
 // returns. The look happens on a helper thread, so no frame ever waits for a slow sound server.
 // Samples stay decoded in memory for that reason, and so that a file loaded while silent plays once a
 // device appears.
+// Music streams onto one more source of its own, under the effects (MusicStreamer::kMusicGain), and
+// comes back with the effects when a lost device returns.
 // The game makes one of these; it owns the process's current OpenAL context, so only one may exist at
 // a time.
 #pragma once
@@ -50,6 +52,9 @@ class OpenAlAudio final : public Audio {
   void Resume(ChannelId channel) override;
   void Stop(ChannelId channel) override;
   bool IsPlaying(ChannelId channel) const override;
+  void PlayMusic(const std::string& path) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override;
   void Tick() override;
 
   bool HasDevice() const;
