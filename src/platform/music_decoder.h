@@ -1,5 +1,6 @@
 // Reads a music file as a stream of 16-bit PCM, a piece at a time, so a theme never has to sit whole
 // in memory. The Ogg Vorbis reader is the one the game uses; tests may stand in their own.
+// A stream is one loop: from its first frame to its last, and Rewind goes back to the first.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,13 @@ class MusicDecoder {
   virtual bool Rewind() = 0;
   virtual int Channels() const = 0;
   virtual int SampleRate() const = 0;
-  // Frames in the whole stream, or -1 when unknown.
+  // Frames in the loop, or -1 when unknown.
   virtual long TotalFrames() const = 0;
 };
 
-// Opens an Ogg Vorbis file; nullptr when it is missing or is not one.
+// Opens an Ogg Vorbis file; nullptr when it is missing or is not one. When the file's comments mark
+// a loop (LOOPSTART and LOOPLENGTH, in frames) inside it, the stream is that loop; otherwise the
+// whole file.
 std::unique_ptr<MusicDecoder> OpenVorbisFile(const std::string& path);
 
 }  // namespace qv

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cp "$build/quorvax" "$work/" || fail "no build/quorvax"
-cp -r "$build/gfx" "$build/sounds" "$work/" || fail "no data folders"
+cp -r "$build/gfx" "$build/sounds" "$build/music" "$work/" || fail "no data folders"
 
 start=$(date +%s)
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u ALSOFT_DRIVERS \

@@ -6,7 +6,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # copy_game BUILD DIR: a copy of the built game with its data folders, to run in a folder of its own.
 copy_game() {
   cp "$1/quorvax" "$2/" || fail "no build/quorvax"
-  cp -r "$1/gfx" "$1/sounds" "$2/" || fail "no data folders"
+  cp -r "$1/gfx" "$1/sounds" "$1/music" "$2/" || fail "no data folders"
 }
 
 # Lines of the game's text files end in CR LF.

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   for (const Theme& theme : Themes()) {
     const Composition music = Compose(theme);
     const std::string path = (folder / theme.file).string();
-    if (music.samples.empty() || !WriteOggVorbis(path, music.samples, qv::synth::kRate, kQuality)) {
+    if (music.samples.empty() || !WriteLoopingOggVorbis(path, music.samples, qv::synth::kRate, kQuality)) {
       std::fprintf(stderr, "quorvax_gen_music: cannot write %s\n", path.c_str());
       return 1;
     }

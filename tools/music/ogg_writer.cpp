@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace qv::music {
 namespace {
@@ -18,7 +19,8 @@ bool WritePage(std::FILE* out, const ogg_page& page) {
          std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), out) == static_cast<std::size_t>(page.body_len);
 }
 
-bool Encode(std::FILE* out, const std::vector<double>& samples, int sampleRate, float quality) {
+bool Encode(std::FILE* out, const std::vector<double>& samples, long loopStart, long loopLength, int sampleRate,
+            float quality) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, 1, sampleRate, quality) != 0) {
@@ -28,6 +30,8 @@ bool Encode(std::FILE* out, const std::vector<double>& samples, int sampleRate, 
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_comment_add_tag(&comment, "TITLE", "Quorvax");
+  vorbis_comment_add_tag(&comment, "LOOPSTART", std::to_string(loopStart).c_str());
+  vorbis_comment_add_tag(&comment, "LOOPLENGTH", std::to_string(loopLength).c_str());
   vorbis_dsp_state dsp;
   vorbis_block block;
   vorbis_analysis_init(&dsp, &info);
@@ -77,11 +81,15 @@ bool Encode(std::FILE* out, const std::vector<double>& samples, int sampleRate, 
 
 }  // namespace
 
-bool WriteOggVorbis(const std::string& path, const std::vector<double>& samples, int sampleRate, float quality) {
+bool WriteLoopingOggVorbis(const std::string& path, const std::vector<double>& loop, int sampleRate, float quality) {
+  const std::size_t margin = std::min<std::size_t>(kLoopMargin, loop.size());
+  std::vector<double> samples(loop.end() - static_cast<long>(margin), loop.end());
+  samples.insert(samples.end(), loop.begin(), loop.end());
+  samples.insert(samples.end(), loop.begin(), loop.begin() + static_cast<long>(margin));
   const std::string temporary = path + ".tmp";
   std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (out == nullptr) return false;
-  const bool encoded = Encode(out, samples, sampleRate, quality);
+  const bool encoded = Encode(out, samples, static_cast<long>(margin), static_cast<long>(loop.size()), sampleRate, quality);
   const bool closed = std::fclose(out) == 0;
   std::error_code error;
   if (encoded && closed) std::filesystem::rename(temporary, path, error);

@@ -26,8 +26,8 @@ const std::vector<Theme>& Themes() {
     attract.arpCutoff = 1100.0;
     attract.seed = 0x51a7u;
     attract.sections = {
-        {8, {0, 5, 2, 6}, "PA"},
         {8, {0, 5, 2, 6}, "PAB"},
+        {8, {0, 5, 2, 6}, "PABH"},
         {8, {0, 5, 2, 6}, "CPABKH"},
         {8, {3, 5, 0, 6}, "PABKHSL"},
         {8, {0, 5, 3, 4}, "PABL"},
