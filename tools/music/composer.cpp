@@ -24,7 +24,6 @@ constexpr double kDrumsGain = 0.9;
 constexpr double kBassGain = 0.65;
 constexpr double kPadGain = 0.45;
 constexpr double kEchoBusGain = 0.55;
-constexpr double kPeak = 0.708;  // -3 dBFS: room for the encoder's overshoot
 
 int ScaleNote(const Theme& theme, int degree) {
   const auto& scale = theme.major ? kMajorScale : kMinorScale;
@@ -181,18 +180,20 @@ Composition Compose(const Theme& theme) {
   mean /= static_cast<double>(loop);
   // A gentle saturation glues the mix and rounds the drum peaks; every step here works sample by
   // sample, so the loop stays seamless.
-  double peak = 0.0;
+  double rawPeak = 0.0;
   for (double& s : mix) {
     s -= mean;
-    peak = std::max(peak, std::fabs(s));
+    rawPeak = std::max(rawPeak, std::fabs(s));
   }
-  if (peak <= 0.0) return result;
+  if (rawPeak <= 0.0) return result;
   double squeezedPeak = 0.0;
   for (double& s : mix) {
-    s = std::tanh(1.6 * s / peak);
+    s = std::tanh(1.6 * s / rawPeak);
     squeezedPeak = std::max(squeezedPeak, std::fabs(s));
   }
-  for (double& s : mix) s *= kPeak / squeezedPeak;
+  // At most -3 dBFS leaves room for the encoder's overshoot.
+  const double peak = std::pow(10.0, std::min(theme.peakDb, -3.0) / 20.0);
+  for (double& s : mix) s *= peak / squeezedPeak;
   // The file starts half a sixteenth before the first downbeat, so the loop point falls between two
   // steps, where no note begins: whatever is heard across it is the steady ring of what played.
   std::rotate(mix.begin(), mix.end() - step / 2, mix.end());

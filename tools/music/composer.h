@@ -37,6 +37,7 @@ struct Theme {
   const char* arp = "";
   const char* leadRhythm = "";  // 'x' starts a note, '-' holds it, '.' rests; two bars long
   double swing = 0.0;           // share of a sixteenth the off-beat sixteenths are late
+  double peakDb = -3.0;         // the loop's loudest sample; a calm theme sits lower
   double bassCutoff = 300.0;
   double arpCutoff = 1500.0;
   std::uint32_t seed = 1;

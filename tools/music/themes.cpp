@@ -22,6 +22,7 @@ const std::vector<Theme>& Themes() {
     attract.arp = "0123210123432123";
     attract.leadRhythm = "x---..x-x---....x-----..x-x-x---";
     attract.swing = 0.12;
+    attract.peakDb = -5.0;
     attract.bassCutoff = 220.0;
     attract.arpCutoff = 1100.0;
     attract.seed = 0x51a7u;
