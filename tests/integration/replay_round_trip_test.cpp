@@ -131,5 +131,54 @@ TEST(ReplayRoundTrip, RowFilesFollowTheirRowsInTheScoreTable) {
   EXPECT_GE(files, 2);
 }
 
+// A recording that was tampered with, or that the game no longer follows, fails to verify and says
+// where; and a playback, whatever its end, leaves the program as it found it.
+TEST(ReplayPlayback, AChangedRecordingFailsAndSaysWhere) {
+  Replay good;
+  std::string error;
+  ASSERT_TRUE(LoadReplay(std::string(QV_SOURCE_DIR) + "/tests/replays/medium-mouse.qvr", good, error)) << error;
+  ASSERT_GE(good.checks.size(), 2u);
+  struct Case {
+    const char* name;
+    void (*change)(Replay&);
+    bool complete;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"untouched", [](Replay&) {}, true, ""},
+      {"another score", [](Replay& r) { r.score += 1; }, true, "the recording says"},
+      {"another frame count", [](Replay& r) { r.frames -= 1; }, true, "the recording says"},
+      {"a world fingerprint changed", [](Replay& r) { r.checks[1].hash ^= 1; }, false, "parted from its recording by frame 1000"},
+      {"the log cut short", [](Replay& r) { r.log.resize(r.log.size() - 40); }, false, "ends at frame"},
+      {"a frame too many", [](Replay& r) { r.log += "P"; }, false, "before its recording did"},
+      {"settings that cannot be read", [](Replay& r) { r.setup = "nonsense"; }, false, "settings cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replay r = good;
+    c.change(r);
+    test::GameFixture fx(99);
+    fx.game.settings.difficulty = 0;
+    fx.game.settings.controlType = ControlType::Keyboard;
+    fx.game.state.score = 77;
+    const Settings settings = fx.game.settings;
+    const ViewState view = fx.game.view;
+    fx.game.rng.RandInt(0, 9);
+    const std::uint64_t rng = fx.game.rng.State();
+    const PlaybackResult p = PlayBack(fx.game, r);
+    EXPECT_EQ(p.complete, c.complete) << p.message;
+    EXPECT_EQ(p.matches, std::string(c.says).empty()) << p.message;
+    EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
+    EXPECT_EQ(fx.game.settings, settings);
+    EXPECT_EQ(fx.game.view.fieldWidth, view.fieldWidth);
+    EXPECT_EQ(fx.game.view.viewWidth, view.viewWidth);
+    EXPECT_EQ(fx.game.rng.State(), rng);
+    EXPECT_EQ(fx.game.state.score, 77);
+    EXPECT_EQ(fx.game.squares.Count() + fx.game.shots.Count(), 0);
+    EXPECT_FALSE(fx.game.quitting);
+    EXPECT_FALSE(fx.game.devices.playing());
+  }
+}
+
 }  // namespace
 }  // namespace qv
