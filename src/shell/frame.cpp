@@ -9,12 +9,14 @@ namespace qv {
 
 namespace {
 
-// A recorded game being watched says so in the top right corner.
+// A recorded game being watched says so at the top of the screen.
 void DrawReplayMark(Game& game) {
   game.gfx.SetBlend(kAlphaBlend);
   game.gfx.SetAlpha(1);
   game.gfx.SetColor(255, 64, 64);
-  game.DrawText(game.devices.speed() > 1 ? "REPLAY x4" : "REPLAY", game.view.viewWidth - 180, 12, 3);
+  // Centred under the head-up display's line.
+  const std::string_view mark = game.devices.speed() > 1 ? "REPLAY x4" : "REPLAY";
+  game.DrawText(mark, game.view.viewWidth / 2 - static_cast<int>(mark.size()) * 15 / 2, 44, 3);
 }
 
 }  // namespace
