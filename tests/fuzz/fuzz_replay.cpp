@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/compress.h"
 #include "platform/headless/headless_platform.h"
 #include "replay/byte_codec.h"
+#include "replay/game_setup.h"
+#include "replay/replay_input.h"
 #include "replay/replay.h"
 #include "shell/game.h"
 
@@ -40,11 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qv::Replay again;
   if (!qv::DecodeReplay(qv::EncodeReplay(replay), again, error) || !(again == replay)) std::abort();
 
-  // A log of whole frames that fits the game could run for hours: only short ones are played.
-  if (replay.log.size() > 65536) return 0;
+  // A log that fits the game could run for hours, and the largest playfield on the finest lattice
+  // costs a second a frame under the sanitizers: only short games on modest lattices are played (the
+  // regression replays play long ones).
+  std::vector<std::string_view> frames;
+  if (!qv::SplitLogFrames(replay.log, frames) || frames.size() > 400) return 0;
   qv::HeadlessPlatform hp;
   qv::Game game(hp.platform);
   qv::PrepareForPlayback(game);
+  if (qv::ApplySetup(game, replay.setup) && game.grid.cellsAcross * game.grid.cellsDown > 100000) return 0;
   const qv::PlaybackResult result = qv::PlayBack(game, replay);
   if (!result.matches && result.message.empty()) std::abort();
   return 0;

@@ -4,11 +4,12 @@
 // back and what happened in it is printed (deaths, bombs, black holes bursting, power-ups), so that
 // the set can be checked to cover the game.
 //
-//   quorvax_record_replays OUTPUT_FOLDER
+//   quorvax_record_replays OUTPUT_FOLDER [CASE]     (RECORD_TRACE=1 names every game played)
 //
 // Run it on purpose, when a change of a rule of play changes what the recorded games give, and commit
 // the new files together with that change.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,10 @@ struct Case {
   ControlType controlType;
   int difficulty;
   int minFrames, maxFrames;
+  // A long game: cheat mode and god mode from the first frames of play, the timed weapons and extra
+  // cannons taken by the cheat keys now and then, and the window closed after this many frames, so
+  // that black holes have time to grow fat and burst.
+  int cheatFrames = 0;
 };
 
 const Case kCases[] = {
@@ -40,6 +45,7 @@ const Case kCases[] = {
     {"hard-hybrid", 8, ControlType::Hybrid, 2, 1000, 6000},
     {"medium-mouse", 13, ControlType::Mouse, 1, 1500, 6000},
     {"easy-joypad", 21, ControlType::Joypad, 0, 1500, 6000},
+    {"hard-keyboard-god-mode", 55, ControlType::Keyboard, 2, 3000, 9000, 7000},
 };
 
 std::optional<Replay> Record(const Case& c) {
@@ -74,7 +80,10 @@ std::optional<Replay> Record(const Case& c) {
     lastFile = *bytes;
     Replay r;
     std::string error;
-    if (DecodeReplay(*bytes, r, error) && r.difficulty == c.difficulty && r.frames >= c.minFrames &&
+    const bool read = DecodeReplay(*bytes, r, error);
+    if (std::getenv("RECORD_TRACE"))
+      std::fprintf(stderr, "%s: a game of difficulty %d, %d frames, %d points\n", c.name, r.difficulty, r.frames, r.score);
+    if (read && r.difficulty == c.difficulty && r.frames >= c.minFrames &&
         r.frames <= c.maxFrames && r.score > 0) {
       kept = r;
       hp.input.RequestQuit(hp.input.frame() + 1);
@@ -84,6 +93,42 @@ std::optional<Replay> Record(const Case& c) {
   RunProgram(game);
   hp.backend.onPresent = nullptr;
   return kept;
+}
+
+// The long god-mode game, played by a script of its own rather than the bot: Space starts a game
+// from the attract screen; in play the fire keys turn round and round and the ship circles; F1 and
+// F2 turn on cheat and god mode, the cheat keys give each timed weapon and the extra cannons in turn,
+// and the window is closed after `cheatFrames` frames (a game so ended is saved on the way out).
+std::optional<Replay> RecordCheatGame(const Case& c) {
+  test::TempWorkDir dir;
+  Settings settings;
+  settings.controlType = c.controlType;
+  settings.difficulty = c.difficulty;
+  StatusMessage status;
+  SaveConfig(std::string(kConfigFileName), settings, status);
+  HeadlessPlatform hp(c.seed);
+  Game game(hp.platform);
+  hp.input.TapKey(60, kKeySpace);
+  const int fire[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
+  const int move[] = {'S', 'E', 'D', 'X'};
+  hp.backend.onPresent = [&] {
+    if (!game.devices.recording()) return;
+    const int f = game.devices.frame(), now = hp.input.frame();
+    if (f == 120) hp.input.TapKey(now + 1, kKeyF1);
+    if (f == 124) hp.input.TapKey(now + 1, kKeyF1 + 1);  // F2: god mode
+    const char weapons[] = {'1', '2', '3', '4', 'X', 'Z'};
+    if (f > 500 && f % 900 == 0) hp.input.TapKey(now + 1, weapons[(f / 900) % 6]);
+    if (f % 40 == 0) hp.input.HoldKey(now + 1, fire[(f / 40) % 4], now + 40);
+    if (f % 70 == 0) hp.input.HoldKey(now + 1, move[(f / 70) % 4], now + 60);
+    if (f == c.cheatFrames) hp.input.RequestQuit(now + 1);
+  };
+  RunProgram(game);
+  hp.backend.onPresent = nullptr;
+  Replay r;
+  std::string error;
+  const std::optional<std::string> bytes = ReadFileBytes(LastReplayPath());
+  if (!bytes || !DecodeReplay(*bytes, r, error) || r.frames < c.minFrames) return std::nullopt;
+  return r;
 }
 
 // Plays the game back and tells what happened in it.
@@ -117,14 +162,15 @@ std::string Describe(const Replay& replay) {
 }  // namespace qv
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quorvax_record_replays OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: quorvax_record_replays OUTPUT_FOLDER [CASE]\n");
     return 2;
   }
   const std::string out = std::filesystem::absolute(argv[1]).string();
   int status = 0;
   for (const qv::Case& c : qv::kCases) {
-    const std::optional<qv::Replay> replay = qv::Record(c);
+    if (argc == 3 && std::string(argv[2]) != c.name) continue;
+    const std::optional<qv::Replay> replay = c.cheatFrames > 0 ? qv::RecordCheatGame(c) : qv::Record(c);
     if (!replay) {
       std::fprintf(stderr, "%s: no game of that difficulty and length was played\n", c.name);
       status = 1;
