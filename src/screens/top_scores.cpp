@@ -46,8 +46,10 @@ int PickReplayRow(Game& game, TopScoresView& view, int shown, int cy, bool detai
     }
   };
   Input& in = game.in;
-  if (in.KeyHit(kKeyUp) > 0) step(-1);
-  if (in.KeyHit(kKeyDown) > 0) step(1);
+  // A key bound to the bomb starts a game here: it is not read for anything else.
+  const auto hit = [&](int key) { return key != game.settings.keyBomb && in.KeyHit(key) > 0; };
+  if (hit(kKeyUp)) step(-1);
+  if (hit(kKeyDown)) step(1);
   const float stick = game.settings.controlType == ControlType::DualAnalog ? ReadActiveStick(game, StickAxis::MoveY) : 0;
   if (std::fabs(stick) > 0.5f && !view.stickHeld) step(stick > 0 ? 1 : -1);
   view.stickHeld = std::fabs(stick) > 0.5f;
@@ -62,7 +64,7 @@ int PickReplayRow(Game& game, TopScoresView& view, int shown, int cy, bool detai
   view.mouseX = mx;
   view.mouseY = my;
 
-  bool choose = in.KeyHit(kKeyEnter) > 0;
+  bool choose = hit(kKeyEnter);
   // A left click, unless the left button is the one that starts a game.
   if (game.settings.mouseBombButton != 1 && in.MouseHit(1) > 0 && under >= 0) {
     view.selected = under;
