@@ -18,6 +18,12 @@ class Rng {
   // The raw 32 random bits behind both.
   std::uint32_t Next();
 
+  // The generator's whole state, for a recorded game to start from exactly where the game did
+  // (seeding again would change every draw that follows).
+  std::uint64_t State() const { return state_; }
+  // A zero state would stick at zero forever: it becomes 1, as a seed that mixes to zero does.
+  void SetState(std::uint64_t state) { state_ = state == 0 ? 1 : state; }
+
  private:
   std::uint64_t state_ = 0;
 };

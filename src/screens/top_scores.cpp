@@ -1,9 +1,14 @@
 #include "screens/top_scores.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "effects/particles.h"
+#include "replay/replay_store.h"
+#include "replay/watch.h"
+#include "shell/frame.h"
 #include "scoring/high_scores.h"
 #include "scoring/play_time.h"
 #include "screens/attract.h"
@@ -16,6 +21,75 @@ namespace {
 // Scores are set flush right: each digit takes 14 pixels to the left of `rightEdge`.
 int FlushRight(int rightEdge, const std::string& number) {
   return rightEdge - 14 * static_cast<int>(number.size());
+}
+
+int RowY(int cy, int k, bool detail) { return detail ? cy - 150 + 32 * k : cy - 150 + 30 * k; }
+
+// Picking and watching a row's recorded game. Returns the row to watch, or -1. No random number is
+// drawn here, and the controls that start a game or open the menu are left alone.
+int PickReplayRow(Game& game, TopScoresView& view, int shown, int cy, bool detail) {
+  if (view.replaysOf != shown) {
+    view.replaysOf = shown;
+    std::error_code ec;
+    for (int k = 0; k < kHighScorePlaces; ++k)
+      view.hasReplay[static_cast<std::size_t>(k)] = std::filesystem::exists(RowReplayPath(shown, k), ec);
+  }
+  const auto step = [&](int by) {
+    int row = view.selected < 0 ? (by > 0 ? -1 : kHighScorePlaces) : view.selected;
+    for (int n = 0; n < kHighScorePlaces; ++n) {
+      row += by;
+      if (row < 0 || row >= kHighScorePlaces) return;
+      if (view.hasReplay[static_cast<std::size_t>(row)]) {
+        view.selected = row;
+        return;
+      }
+    }
+  };
+  Input& in = game.in;
+  // A key bound to the bomb starts a game here: it is not read for anything else.
+  const auto hit = [&](int key) { return key != game.settings.keyBomb && in.KeyHit(key) > 0; };
+  if (hit(kKeyUp)) step(-1);
+  if (hit(kKeyDown)) step(1);
+  const float stick = game.settings.controlType == ControlType::DualAnalog ? ReadActiveStick(game, StickAxis::MoveY) : 0;
+  if (std::fabs(stick) > 0.5f && !view.stickHeld) step(stick > 0 ? 1 : -1);
+  view.stickHeld = std::fabs(stick) > 0.5f;
+
+  const int mx = in.MouseX(), my = in.MouseY();
+  int under = -1;
+  for (int k = 0; k < kHighScorePlaces; ++k) {
+    const int y = RowY(cy, k, detail);
+    if (my >= y - 2 && my < y + (detail ? 30 : 28) && view.hasReplay[static_cast<std::size_t>(k)]) under = k;
+  }
+  if ((mx != view.mouseX || my != view.mouseY) && view.mouseX >= 0 && under >= 0) view.selected = under;
+  view.mouseX = mx;
+  view.mouseY = my;
+
+  bool choose = hit(kKeyEnter);
+  // A left click, unless the left button is the one that starts a game.
+  if (game.settings.mouseBombButton != 1 && in.MouseHit(1) > 0 && under >= 0) {
+    view.selected = under;
+    choose = true;
+  }
+  const Settings& s = game.settings;
+  if (s.controlType == ControlType::DualAnalog || s.controlType == ControlType::Joypad) {
+    const int bomb = s.controlType == ControlType::Joypad ? s.joypadBombButton : game.activeJoy.bombButton;
+    const int option = s.controlType == ControlType::Joypad ? s.joypadOptionButton : game.activeJoy.optionButton;
+    for (int b = 0; b < kJoyButtons; ++b)
+      if (b != bomb && b != option && in.JoyHit(s.usedPort, b) > 0) choose = true;
+  }
+  if (view.selected >= 0 && !view.hasReplay[static_cast<std::size_t>(view.selected)]) view.selected = -1;
+  return choose && view.selected >= 0 ? view.selected : -1;
+}
+
+void Watch(Game& game, TopScoresView& view, int shown) {
+  WatchReplayFile(game, RowReplayPath(shown, view.selected));
+  view.replaysOf = -1;  // the files may have changed meanwhile
+  // The attract screens draw glowing: put back the drawing state they rely on.
+  game.gfx.SetBlend(kAddBlend);
+  game.gfx.SetAlpha(1);
+  game.gfx.SetRotation(0);
+  game.gfx.SetScale(1, 1);
+  game.gfx.SetLineWidth(2);
 }
 
 }  // namespace
@@ -65,12 +139,18 @@ void TopScoresFrame(Game& game, TopScoresView& view, int i) {
     }
     const std::string score = std::to_string(row.score);
     const int scoreX = FlushRight(cx - 180, score);
-    const int y = detail ? cy - 150 + 32 * k : cy - 150 + 30 * k;
+    const int y = RowY(cy, k, detail);
     const float size = detail ? 2.0f : 3.0f;
     game.DrawText(score, scoreX, y, size);
     game.DrawText(row.name, cx - 120, y, size);
     game.DrawText(row.time, cx + 64, y, size);
     if (detail) game.DrawText(row.settings, scoreX, cy - 134 + 32 * k, size);
+    if (k == view.selected) game.DrawText(">", cx - 300, y, size);
+  }
+  const int watch = PickReplayRow(game, view, shown, cy, detail);
+  if (std::find(view.hasReplay.begin(), view.hasReplay.end(), true) != view.hasReplay.end()) {
+    gfx.SetColor(160, 160, 255);
+    game.DrawText("Up, Down and Enter: watch a game", cx - 160, cy + 212, 2);
   }
 
   if (view.highlightRow == kNoHighScoreRow) {
@@ -84,6 +164,7 @@ void TopScoresFrame(Game& game, TopScoresView& view, int i) {
   UpdateParticles(game, 1);
   DrawParticles(game);
   DrawStartPrompt(game, i);
+  if (watch >= 0) Watch(game, view, shown);
 }
 
 int ShowTopScores(Game& game, int highlightRow) {

@@ -1,7 +1,10 @@
 #include "settings/menus.h"
 
+#include <filesystem>
 #include <string>
 
+#include "replay/replay_store.h"
+#include "replay/watch.h"
 #include "settings/settings_screens.h"
 #include "shell/game.h"
 
@@ -51,6 +54,10 @@ int OptionsMenu(Game& game, int inGame, const SettingsScreens& screens) {
     menu.rows.push_back({"Continue", cy + 40});
   }
   const int continueRow = static_cast<int>(menu.rows.size()) - 1;
+  // Between games, the last game can be watched again, below "Continue".
+  std::error_code ec;
+  const int watchRow = !running && std::filesystem::exists(LastReplayPath(), ec) ? continueRow + 1 : -1;
+  if (watchRow >= 0) menu.rows.push_back({"Watch Last Game", cy + 80});
   menu.backdropScale = running ? kOptionsBackdrop : 0;
   menu.chooseKeys = {game.settings.keyBomb, kKeyEnter, kKeyRight};
   menu.chooseLeftClick = true;
@@ -72,6 +79,11 @@ int OptionsMenu(Game& game, int inGame, const SettingsScreens& screens) {
           LeaveMenu(game);
           return 2;
         }
+      } else if (menu.selected == watchRow) {
+        if (WatchReplayFile(game, LastReplayPath()) != 0) break;
+        LayOutRows(game, menu);
+        MovePointerToRow(game, menu, watchRow);
+        menu.age = 0;
       } else if (running && menu.selected == kEndGame) {
         const bool yes = ConfirmDialog(game, true, "End Game?");
         game.input.debounce = 20;

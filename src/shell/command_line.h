@@ -1,4 +1,4 @@
-// The command line: quorvax [--windowed | --fullscreen] [--help] [--version].
+// The command line: quorvax [--windowed | --fullscreen] [--replay FILE [--verify]] [--help] [--version].
 #pragma once
 
 #include <optional>
@@ -12,6 +12,10 @@ struct CommandLine {
   // --windowed / --fullscreen: this run only; the saved settings keep the player's choice.
   std::optional<bool> windowed;
   std::string error;  // what was wrong, for Action::Error
+  // --replay FILE: watch a recorded game and leave; with --verify, play it without a window as fast as
+  // it goes and check it against the score and frame count it holds.
+  std::string replayFile;
+  bool verify = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -1,21 +1,48 @@
 #include "shell/frame.h"
 
 #include "render/display.h"
+#include "replay/replay.h"
 #include "settings/stick_axis.h"
 #include "shell/game.h"
 
 namespace qv {
 
+namespace {
+
+// A recorded game being watched says so at the top of the screen.
+void DrawReplayMark(Game& game) {
+  game.gfx.SetBlend(kAlphaBlend);
+  game.gfx.SetAlpha(1);
+  game.gfx.SetColor(255, 64, 64);
+  // Centred under the head-up display's line.
+  const std::string_view mark = game.devices.speed() > 1 ? "REPLAY x4" : "REPLAY";
+  game.DrawText(mark, game.view.viewWidth / 2 - static_cast<int>(mark.size()) * 15 / 2, 44, 3);
+}
+
+}  // namespace
+
 void PresentFrame(Game& game) {
-  game.gfx.Flip(true);
+  ReplayInput& devices = game.devices;
+  if (devices.playing()) {
+    DrawReplayMark(game);
+    // Fast-forward shows one frame in four.
+    if (devices.speed() == 1 || devices.frame() % devices.speed() == 0) game.gfx.Flip(true);
+  } else {
+    game.gfx.Flip(true);
+  }
   game.in.Poll();
   game.audio.Tick();
-  if (game.in.FullscreenToggleRequested()) ToggleWindowed(game);
+  // Paused: the last picture stays until the viewer goes on or leaves.
+  while (devices.playing() && devices.paused() && !devices.ended()) {
+    game.clock.Delay(kFrameMs);
+    devices.PollViewerControls();
+  }
+  if (game.in.FullscreenToggleRequested()) SwitchWindowedRecorded(game);
 }
 
 int CapFrame(Game& game, std::int64_t frameStartMs) {
   const int took = static_cast<int>(game.clock.Millisecs() - frameStartMs);
-  if (took > 0 && took < kFrameMs) game.clock.Delay(kFrameMs - took);
+  if (took > 0 && took < kFrameMs) game.clock.Delay((kFrameMs - took) / game.devices.speed());
   return took;
 }
 

@@ -3,8 +3,9 @@
 namespace qv {
 
 Game::Game(Platform& platform)
-    : gfx(platform.gfx),
-      in(platform.input),
+    : devices(platform.input),
+      gfx(platform.gfx),
+      in(devices),
       audio(platform.audio),
       clock(platform.clock),
       rng(platform.rng),

@@ -18,6 +18,8 @@
 #include "render/display.h"
 #include "render/image_set.h"
 #include "render/vector_font.h"
+#include "replay/replay_file.h"
+#include "replay/replay_input.h"
 #include "scoring/floating_text.h"
 #include "scoring/high_scores.h"
 #include "settings/colours.h"
@@ -53,6 +55,10 @@ struct SpawnStream {
 
 struct Game {
   explicit Game(Platform& platform);
+
+  // The platform's input as the game reads it: passed through, or recorded during a game, or played
+  // back from a recording (replay/replay_input.h). `in` below is this.
+  ReplayInput devices;
 
   // Devices.
   Graphics& gfx;
@@ -122,6 +128,9 @@ struct Game {
   int powerUpMessageTimer = 0;
   std::vector<ParticleAttractor> attractorScratch;  // reused every frame by the spark swirl
   ShotTargets shotTargets;                          // the enemies indexed while the shots fly
+
+  // The game being recorded (replay/replay.h).
+  Replay recording;
 
   // The program is leaving: the window was closed, a signal arrived or the player chose to quit.
   bool quitting = false;

@@ -15,6 +15,7 @@
 #include "player/power_up.h"
 #include "player/ship.h"
 #include "player/shots.h"
+#include "replay/replay.h"
 #include "scoring/score.h"
 #include "settings/menus.h"
 #include "shell/frame.h"
@@ -53,7 +54,7 @@ bool GetReadyGoesOn(Game& game) {
 // Leaving the program goes through the orderly exit; "End Game" ends the game before its first frame.
 void MenuOnFocusLoss(Game& game) {
   if (!game.in.FocusLost()) return;
-  const int answer = OptionsMenu(game, 1);
+  const int answer = InGameMenu(game);
   game.input.debounce = 20;
   if (answer == 1) game.quitting = true;
   if (answer == 2) {
@@ -270,7 +271,7 @@ int GameOverSequence(Game& game) {
     PresentFrame(game);
     CapFrame(game, t0);
     if (OptionsRequested(game)) {
-      const int answer = OptionsMenu(game, 1);
+      const int answer = InGameMenu(game);
       game.input.debounce = 20;
       if (answer == 1) return 1;
       if (answer == 2) return 0;

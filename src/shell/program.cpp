@@ -8,6 +8,8 @@
 #include "audio/sound_bank.h"
 #include "effects/particles.h"
 #include "player/ship.h"
+#include "replay/replay.h"
+#include "replay/replay_store.h"
 #include "scoring/name_entry.h"
 #include "screens/attract.h"
 #include "settings/config_file.h"
@@ -59,7 +61,7 @@ int MenuRequest(Game& game) {
   const bool focusLost = game.in.FocusLost();
   if (!OptionsRequested(game) && !focusLost) return -1;
   game.gfx.AllowScreenSaver(true);  // a paused game may let the screen rest
-  return OptionsMenu(game, 1);
+  return InGameMenu(game);
 }
 
 // Cheat mode's timing overlay, in the colour the world draw left (the grid colour).
@@ -137,6 +139,20 @@ void PlayGame(Game& game, int& quit, int& lastFrameMs) {
   } while (!st.gameOver && st.startRequested);
 }
 
+void PlayOneGame(Game& game, int& quit, int& lastFrameMs) {
+  GameState& st = game.state;
+  game.sounds.StopMusic();
+  ClearWorld(game, true);
+  NewGameReset(game);
+  st.shipInactive = 1;
+  GetReadySequence(game);
+  st.shipInactive = 0;
+  game.gfx.Cls();
+  PlayGame(game, quit, lastFrameMs);
+  game.gfx.AllowScreenSaver(true);
+  ClearWorld(game, true);
+}
+
 void MainLoop(Game& game) {
   GameState& st = game.state;
   InitParticles(game);
@@ -158,21 +174,16 @@ void MainLoop(Game& game) {
         st.scoreEligible = 1;
         st.godMode = 0;
       }
-      game.sounds.StopMusic();
-      ClearWorld(game, true);
-      NewGameReset(game);
-      st.shipInactive = 1;
-      GetReadySequence(game);
-      st.shipInactive = 0;
-      game.gfx.Cls();
-      PlayGame(game, quit, lastFrameMs);
-      game.gfx.AllowScreenSaver(true);
-      ClearWorld(game, true);
+      BeginRecording(game);
+      PlayOneGame(game, quit, lastFrameMs);
+      const Replay replay = FinishRecording(game);
+      SaveLastReplay(replay);
       if (!quit) {
         game.view.scrollX = game.view.scrollY = 0;
         if (st.score > st.tableLowScore) {
           game.sounds.SelectMusicTheme(2);
           const int row = EnterHighScore(game);
+          StoreRowReplay(st.gameDifficulty, row, replay);
           quit = ShowTopScores(game, row);
           st.score = 0;
           game.sounds.StopMusic();
@@ -186,7 +197,7 @@ void MainLoop(Game& game) {
   } while (!quit);
 }
 
-int RunProgram(Game& game, const LaunchOptions& options) {
+bool StartProgram(Game& game, const LaunchOptions& options) {
   // 1. One-time set-up of the font, the effects and display tables, the sound bank and the settings.
   BuildVectorFont(game.font);
   game.gfx.SetTextFont(RasteriseBitmapFont(game.font, 8, 12), 8, 12);
@@ -212,7 +223,7 @@ int RunProgram(Game& game, const LaunchOptions& options) {
   SelectModeFromSettings(game.display, game.settings);
   game.activeJoy = ApplyUsedPort(game.settings);
   game.keyNames = BuildKeyNames();
-  if (!OpenStartupDisplay(game, options.windowed)) return 1;  // "errors.txt" holds the reason
+  if (!OpenStartupDisplay(game, options.windowed)) return false;  // "errors.txt" holds the reason
   // 5.
   game.rng.Seed(static_cast<std::uint32_t>(game.clock.Millisecs()));
   // 6. The shared tables.
@@ -223,6 +234,11 @@ int RunProgram(Game& game, const LaunchOptions& options) {
   LoadHighScores(std::string(kHighScoreFileName), game.scores);
   // 9.
   game.in.HideMouse();
+  return true;
+}
+
+int RunProgram(Game& game, const LaunchOptions& options) {
+  if (!StartProgram(game, options)) return 1;
   // 10.
   MainLoop(game);
   // 11. The exit sequence: settings, colours and scores are saved on every orderly exit.
@@ -243,6 +259,15 @@ int RunProgram(Game& game, const LaunchOptions& options) {
     const std::string folder = std::filesystem::current_path(ec).string();
     std::fprintf(stderr, "quorvax: could not save %s in %s\n", unsaved.c_str(), folder.c_str());
   }
+  return 0;
+}
+
+int WatchReplay(Game& game, const LaunchOptions& options, const Replay& replay, PlaybackResult& result) {
+  if (!StartProgram(game, options)) return 1;
+  InitParticles(game);
+  game.in.FlushKeys();
+  result = PlayBack(game, replay);
+  game.in.ShowMouse();
   return 0;
 }
 

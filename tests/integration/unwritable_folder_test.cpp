@@ -84,7 +84,9 @@ TEST_P(UnwritableFolder, TheProgramPlaysAndLeavesCleanlySayingOnceWhatWasNotSave
     ASSERT_TRUE(SaveHighScores("hiscores.dat", scores));
   }
   if (c.obstacle == Obstacle::NoRoomForTemporaryFiles) {
-    for (const char* file : {"Config.txt", "Colours.txt", "hiscores.dat"}) fs::create_directory(TemporaryPathFor(file));
+    fs::create_directory("replays");
+    for (const char* file : {"Config.txt", "Colours.txt", "hiscores.dat", "replays/last.qvr"})
+      fs::create_directory(TemporaryPathFor(file));
   }
   const auto before = FolderContents(dir.path());
   const fs::path stderrPath = dir.path().parent_path() / (dir.path().filename().string() + ".stderr");
