@@ -159,6 +159,9 @@ class Graphics {
   // Primitives.
   void Plot(float x, float y);
   void Line(float x1, float y1, float x2, float y2);
+  // `count` lines at once, line i from (xy[4i], xy[4i + 1]) to (xy[4i + 2], xy[4i + 3]) in the colour
+  // rgb[3i .. 3i + 2]: the same as SetColor and Line for each in turn, leaving the colour as it was.
+  void Lines(const float* xy, const std::uint8_t* rgb, int count);
   void Rect(float x, float y, float w, float h);
   void Oval(float x, float y, float w, float h);
   // Points are offsets from the origin: x0, y0, x1, y1, ...

@@ -204,6 +204,60 @@ TEST(LineStripTest, ALongStripHasTheVerticesOfItsShortPieces) {
   }
 }
 
+// Many lines in one call go through a faster path than Line; under any transform and line width
+// they must give the device the same vertices, to the bit, and the same triangles, and leave the
+// colour as it was.
+TEST(LinesTest, ManyLinesAtOnceAreExactlyTheLinesOneByOne) {
+  struct Case {
+    float scale, rotation, originX, lineWidth;
+    int count;
+  };
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> coord(-30, 1050);
+  for (const Case& c : {Case{2, 0, 0, 1, 9}, Case{2, 0, 0, 2, 4}, Case{0.5f, 33, 12.5f, 0.25f, 7},
+                        Case{1, 0, 0, 16, 3}, Case{2, 0, -4, 1, 1000}}) {
+    std::vector<float> xy;
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < c.count; ++i) {
+      const float x = coord(rng), y = coord(rng);
+      const bool dot = i % 5 == 2;  // some of zero length
+      for (float v : {x, y, dot ? x : x + coord(rng) / 40, dot ? y : y - coord(rng) / 40}) xy.push_back(v);
+      for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(rng() & 255));
+    }
+    auto draw = [&](bool together) {
+      CapturingBackend backend;
+      Graphics gfx(backend);
+      gfx.OpenDisplay({1024, 768, 32, 60, true});
+      gfx.SetBlend(kAddBlend);
+      gfx.SetAlpha(0.8f);
+      gfx.SetScale(c.scale, c.scale);
+      gfx.SetRotation(c.rotation);
+      gfx.SetOrigin(c.originX, 3);
+      gfx.SetLineWidth(c.lineWidth);
+      gfx.SetColor(1, 2, 3);
+      if (together) {
+        gfx.Lines(xy.data(), rgb.data(), c.count);
+        int r, g, b;
+        gfx.GetColor(r, g, b);
+        EXPECT_EQ(r * 65536 + g * 256 + b, 1 * 65536 + 2 * 256 + 3);
+      } else {
+        for (int i = 0; i < c.count; ++i) {
+          gfx.SetColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+          gfx.Line(xy[4 * i], xy[4 * i + 1], xy[4 * i + 2], xy[4 * i + 3]);
+        }
+      }
+      gfx.Flip(true);
+      return backend;
+    };
+    const CapturingBackend together = draw(true), apart = draw(false);
+    ASSERT_EQ(together.vertices.size(), 4u * c.count);
+    ASSERT_EQ(apart.vertices.size(), together.vertices.size());
+    for (std::size_t k = 0; k < apart.vertices.size(); ++k)
+      EXPECT_TRUE(SameBits(together.vertices[k], apart.vertices[k])) << c.count << " lines, vertex " << k;
+    EXPECT_EQ(together.indices, apart.indices);
+  }
+}
+
 TEST_F(GraphicsTest, UntexturedDrawsBetweenImagesDoNotBreakTheBatch) {
   RgbaImage pixels;
   pixels.width = pixels.height = 4;
