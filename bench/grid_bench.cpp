@@ -69,6 +69,26 @@ void BM_UpdateGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateGrid)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// A lattice long after its last disturbance: shaken once, then left for 2,000 frames. The ripples
+// have died away, but damping leaves the smallest (subnormal) velocities as they are, so many points
+// keep a velocity far too small to move them; arithmetic on such numbers is slow on many processors.
+// Counters: the points with a subnormal velocity, and the cost per point.
+void BM_UpdateGridSettled(benchmark::State& state) {
+  Grid grid = ShakenGrid(kSizes[state.range(0)]);
+  for (int f = 0; f < 2000; ++f) UpdateGrid(grid);
+  double subnormal = 0;
+  for (std::size_t k = 0; k < grid.vx.size(); ++k)
+    subnormal += std::fpclassify(grid.vx[k]) == FP_SUBNORMAL || std::fpclassify(grid.vy[k]) == FP_SUBNORMAL;
+  for (auto _ : state) {
+    UpdateGrid(grid);
+    benchmark::ClobberMemory();
+  }
+  state.counters["subnormal_points"] = subnormal;
+  state.counters["ns_per_point"] =
+      benchmark::Counter(InteriorPoints(grid) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateGridSettled)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_UpdateGridPlainReference(benchmark::State& state) {
   const Grid shaken = ShakenGrid(kSizes[state.range(0)]);
   const PlainGrid start = PlainCopy(shaken);

@@ -191,8 +191,9 @@ void BM_WorstFrame(benchmark::State& state) {
   state.counters["lattice_columns_moving"] = movingColumns;
 }
 // Styles 13 (spirals), 8 (mesh with diagonals) and 9 (triangle mesh) are the three dearest to draw at
-// this size (see BM_WorstViewGridStyle).
-BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(13)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+// this size (see BM_WorstViewGridStyle); style 20 draws no grid and shows what the rest of the frame
+// costs.
+BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(13)->Arg(8)->Arg(9)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Only the grid drawing of the worst frame's view, in every style, to find the dearest ones.
 void BM_WorstViewGridStyle(benchmark::State& state) {

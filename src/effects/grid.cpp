@@ -55,7 +55,7 @@ inline F4 UnitWithSign(F4 v) {
 // either way at random, and a mispredicted branch costs more than doing both sides). Where there is no
 // pull, -0.0 is added, which leaves every value exactly as it was, so the results match the branching
 // form bit for bit. Returns the new position and updates `vel`.
-inline F4 RelaxAxis(F4 pos, F4& vel, F4 home, F4 target) {
+inline F4 RelaxAxisExact(F4 pos, F4& vel, F4 home, F4 target) {
   const F4 toTarget = target - pos;
   F4 v = vel + Select(Abs(toTarget) > 2.0f, UnitWithSign(toTarget), Splat(-0.0f));
   const F4 toHome = home - pos;
@@ -66,6 +66,31 @@ inline F4 RelaxAxis(F4 pos, F4& vel, F4 home, F4 target) {
   v = Select(snap, v, v + back);
   vel = v * 0.899f;
   return Select(snap, home, stepped) + vel;
+}
+
+inline bool AnyLane(I4 mask) { return __builtin_ia32_movmskps(Floats(mask)) != 0; }
+
+// The same rule, quick on a settled lattice. Damping never takes a velocity of one to four of the
+// smallest float steps (subnormal numbers) down to zero: 0.899 times it rounds back to itself, so
+// every point a ripple ever passed keeps such a velocity for good, and arithmetic on subnormal
+// numbers is many times slower on most processors. Such a velocity is too small to change anything
+// it is added to (a pull of one pixel, a half-pixel step, a position), so where it meets anything
+// else the result is the same with 0 in its place; and where it meets nothing (no pull, no step) it
+// comes out unchanged, which is also what the arithmetic with 0 in its place tells: a velocity of
+// 0. So the lanes holding one go through with 0 and get their velocity back where the result is 0,
+// which is, bit for bit, what the arithmetic on the subnormal number gives. Larger subnormal
+// velocities (a ripple still dying away, a few hundred frames at most) take the plain arithmetic.
+inline F4 RelaxAxis(F4 pos, F4& vel, F4 home, F4 target) {
+  const I4 magnitude = Bits(vel) & 0x7fffffff;
+  const I4 subnormal = (magnitude > 0) & (magnitude < 0x00800000);
+  if (!AnyLane(subnormal)) return RelaxAxisExact(pos, vel, home, target);
+  const I4 stuck = subnormal & (magnitude <= 4);
+  if (AnyLane(subnormal & ~stuck)) return RelaxAxisExact(pos, vel, home, target);
+  const F4 kept = vel;
+  F4 clean = Select(stuck, Splat(0.0f), vel);
+  const F4 moved = RelaxAxisExact(pos, clean, home, target);
+  vel = Select(stuck & (clean == 0.0f), kept, clean);
+  return moved;
 }
 
 struct Lattice {

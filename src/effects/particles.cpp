@@ -35,18 +35,37 @@ void SetBoostedColour(Graphics& gfx, const Particle& p, float k) {
   gfx.SetColor(Boost(p.red, k), Boost(p.green, k), Boost(p.blue, k));
 }
 
-// The streak of styles 0, 1 and 3: a line along the velocity, stretched by the current scale.
+// The streak of styles 0, 1 and 3: a line along the velocity, stretched by the current scale. The
+// lines go to the drawing layer in one call; the colour of the last one is left set, as drawing them
+// one by one would leave it.
 void DrawStreaks(Game& game, int count) {
   Graphics& gfx = game.gfx;
   const float sx = static_cast<float>(game.view.scrollX), sy = static_cast<float>(game.view.scrollY);
   const Particle* slots = game.particles.slots.data();
+  std::vector<float>& points = game.particles.streakPoints;
+  std::vector<std::uint8_t>& colours = game.particles.streakColours;
+  points.resize(4 * static_cast<std::size_t>(count));
+  colours.resize(3 * static_cast<std::size_t>(count));
+  int lines = 0;
   for (int i = 0; i < count; ++i) {
     const Particle& p = slots[i];
     if (p.life <= 0) continue;
-    SetBoostedColour(gfx, p, 1.25f);
     const float x = p.x - sx, y = p.y - sy;
-    gfx.Line(x, y, x + p.vx, y + p.vy);
+    float* line = &points[4 * static_cast<std::size_t>(lines)];
+    line[0] = x;
+    line[1] = y;
+    line[2] = x + p.vx;
+    line[3] = y + p.vy;
+    std::uint8_t* rgb = &colours[3 * static_cast<std::size_t>(lines)];
+    rgb[0] = static_cast<std::uint8_t>(std::clamp(Boost(p.red, 1.25f), 0, 255));
+    rgb[1] = static_cast<std::uint8_t>(std::clamp(Boost(p.green, 1.25f), 0, 255));
+    rgb[2] = static_cast<std::uint8_t>(std::clamp(Boost(p.blue, 1.25f), 0, 255));
+    ++lines;
   }
+  if (lines == 0) return;
+  gfx.Lines(points.data(), colours.data(), lines);
+  const std::uint8_t* last = &colours[3 * static_cast<std::size_t>(lines - 1)];
+  gfx.SetColor(last[0], last[1], last[2]);
 }
 
 // Moves one coordinate and bounces it off [0, size - 1]. The low edge compares the position with the

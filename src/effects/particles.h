@@ -3,6 +3,7 @@
 // the sparks on screen never exceed the pool and spawning never allocates.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Particle {
 struct ParticlePool {
   std::vector<Particle> slots = std::vector<Particle>(kParticleCapacity);
   int nextSlot = 0;
+  // Drawing scratch, kept so a frame allocates nothing: the streaks' end points and colours.
+  std::vector<float> streakPoints;
+  std::vector<std::uint8_t> streakColours;
 };
 
 // A black hole as the sparks feel it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/degmath.h"
 
@@ -22,6 +23,148 @@ std::uint32_t PackRgba(int r, int g, int b, int a) {
 }
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+inline F4 LoadF4(const float* p) {
+  F4 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+
+// The segments of a line strip, four at a time: every lane goes through the arithmetic of the
+// one-segment loop in Graphics::LineStrip in the same order (square root and divisions are exact in
+// both), so the vertices come out the same to the bit; only the work is shared.
+struct StripBlocks {
+  const float* xy;
+  const std::uint8_t* rgb;
+  std::uint32_t flat;
+  float u, v, hw;
+  int segments;
+
+  std::uint32_t Colour(int point) const {
+    if (!rgb) return flat;
+    const std::uint8_t* c = rgb + 3 * point;
+    return PackRgba(c[0], c[1], c[2], 255);
+  }
+
+  // Writes the first segments - segments % 4 segments; returns how many.
+  int Write(Vertex* out, std::uint32_t* index, std::uint32_t first) const {
+    const F4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+    const F4 uv = {u, v, u, v};
+    const I4 lane = {0, 1, 2, 3};
+    const I4 pattern0 = {0, 1, 2, 0}, pattern1 = {2, 3, 4, 5}, pattern2 = {6, 4, 6, 7};
+    int i = 0;
+    for (; i + 4 <= segments; i += 4, out += 16, index += 24, first += 16) {
+      const F4 a = LoadF4(xy + 2 * i), b = LoadF4(xy + 2 * i + 4);
+      const F4 c = LoadF4(xy + 2 * i + 2), d = LoadF4(xy + 2 * i + 6);
+      const F4 x1 = __builtin_shufflevector(a, b, 0, 2, 4, 6) + half;
+      const F4 y1 = __builtin_shufflevector(a, b, 1, 3, 5, 7) + half;
+      const F4 x2 = __builtin_shufflevector(c, d, 0, 2, 4, 6) + half;
+      const F4 y2 = __builtin_shufflevector(c, d, 1, 3, 5, 7) + half;
+      F4 dx = x2 - x1, dy = y2 - y1;
+      const F4 len = __builtin_ia32_sqrtps(dx * dx + dy * dy);
+      const I4 some = len > 1e-6f;
+      const F4 one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
+      dx = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dx / len)) | (~some & reinterpret_cast<I4>(one)));
+      dy = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dy / len)) | (~some & reinterpret_cast<I4>(zero)));
+      const I4 segment = lane + i;
+      const F4 startCap = reinterpret_cast<F4>((segment == 0) & reinterpret_cast<I4>(half));
+      const F4 endCap = reinterpret_cast<F4>((segment == segments - 1) & reinterpret_cast<I4>(half));
+      const F4 nx = -dy * hw, ny = dx * hw;
+      const F4 ax = x1 - dx * startCap, ay = y1 - dy * startCap;
+      const F4 bx = x2 + dx * endCap, by = y2 + dy * endCap;
+      const F4 cornerX[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
+      const F4 cornerY[4] = {ay + ny, by + ny, by - ny, ay - ny};
+      for (int corner = 0; corner < 4; ++corner) {
+        const F4 low = __builtin_shufflevector(cornerX[corner], cornerY[corner], 0, 4, 1, 5);
+        const F4 high = __builtin_shufflevector(cornerX[corner], cornerY[corner], 2, 6, 3, 7);
+        const F4 xyuv[4] = {__builtin_shufflevector(low, uv, 0, 1, 4, 5), __builtin_shufflevector(low, uv, 2, 3, 4, 5),
+                            __builtin_shufflevector(high, uv, 0, 1, 4, 5), __builtin_shufflevector(high, uv, 2, 3, 4, 5)};
+        for (int n = 0; n < 4; ++n) std::memcpy(&out[4 * n + corner], &xyuv[n], sizeof(F4));
+      }
+      for (int n = 0; n < 4; ++n) {
+        const std::uint32_t c1 = Colour(i + n), c2 = Colour(i + n + 1);
+        out[4 * n].rgba = c1;
+        out[4 * n + 1].rgba = c2;
+        out[4 * n + 2].rgba = c2;
+        out[4 * n + 3].rgba = c1;
+      }
+      // Two triangles per segment quad: first, first + 1, first + 2 and first, first + 2, first + 3.
+      for (int pair = 0; pair < 2; ++pair) {
+        const auto base = static_cast<std::int32_t>(first + 8 * pair);
+        const I4 parts[3] = {pattern0 + base, pattern1 + base, pattern2 + base};
+        std::memcpy(index + 12 * pair, parts, sizeof parts);
+      }
+    }
+    return i;
+  }
+};
+
+// Separate lines, four at a time, through the arithmetic of Graphics::Line and PushSegment lane by
+// lane (every line has both its half-pixel caps), so the vertices are the same to the bit.
+struct LineBlocks {
+  const float* xy;
+  const std::uint8_t* rgb;
+  int alphaByte;
+  float originX, originY, m00, m01, m10, m11;
+  float u, v, hw;
+
+  // Writes the first count - count % 4 lines; returns how many.
+  int Write(Vertex* out, std::uint32_t* index, std::uint32_t first, int count) const {
+    const F4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+    const F4 uv = {u, v, u, v};
+    const I4 pattern0 = {0, 1, 2, 0}, pattern1 = {2, 3, 4, 5}, pattern2 = {6, 4, 6, 7};
+    int i = 0;
+    for (; i + 4 <= count; i += 4, out += 16, index += 24, first += 16) {
+      F4 x1 = LoadF4(xy + 4 * i), y1 = LoadF4(xy + 4 * i + 4), x2 = LoadF4(xy + 4 * i + 8), y2 = LoadF4(xy + 4 * i + 12);
+      {  // four lines of (x1, y1, x2, y2) turned into four vectors of one coordinate each
+        const F4 ab0 = __builtin_shufflevector(x1, y1, 0, 4, 1, 5), ab1 = __builtin_shufflevector(x1, y1, 2, 6, 3, 7);
+        const F4 cd0 = __builtin_shufflevector(x2, y2, 0, 4, 1, 5), cd1 = __builtin_shufflevector(x2, y2, 2, 6, 3, 7);
+        x1 = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+        y1 = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+        x2 = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+        y2 = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+      }
+      // Line: the anchor plus the origin, the end offset scaled and rotated.
+      const F4 ax = x1 + originX, ay = y1 + originY;
+      const F4 ox = x2 - x1, oy = y2 - y1;
+      const F4 ex = ax + ox * m00 + oy * m01;
+      const F4 ey = ay + ox * m10 + oy * m11;
+      // PushSegment.
+      const F4 sx = ax + half, sy = ay + half, tx = ex + half, ty = ey + half;
+      F4 dx = tx - sx, dy = ty - sy;
+      const F4 len = __builtin_ia32_sqrtps(dx * dx + dy * dy);
+      const I4 some = len > 1e-6f;
+      const F4 one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
+      dx = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dx / len)) | (~some & reinterpret_cast<I4>(one)));
+      dy = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dy / len)) | (~some & reinterpret_cast<I4>(zero)));
+      const F4 capX = dx * 0.5f, capY = dy * 0.5f;
+      const F4 nx = -dy * hw, ny = dx * hw;
+      const F4 cornerX[4] = {sx - capX + nx, tx + capX + nx, tx + capX - nx, sx - capX - nx};
+      const F4 cornerY[4] = {sy - capY + ny, ty + capY + ny, ty + capY - ny, sy - capY - ny};
+      for (int corner = 0; corner < 4; ++corner) {
+        const F4 low = __builtin_shufflevector(cornerX[corner], cornerY[corner], 0, 4, 1, 5);
+        const F4 high = __builtin_shufflevector(cornerX[corner], cornerY[corner], 2, 6, 3, 7);
+        const F4 xyuv[4] = {__builtin_shufflevector(low, uv, 0, 1, 4, 5), __builtin_shufflevector(low, uv, 2, 3, 4, 5),
+                            __builtin_shufflevector(high, uv, 0, 1, 4, 5), __builtin_shufflevector(high, uv, 2, 3, 4, 5)};
+        for (int n = 0; n < 4; ++n) std::memcpy(&out[4 * n + corner], &xyuv[n], sizeof(F4));
+      }
+      for (int n = 0; n < 4; ++n) {
+        const std::uint8_t* c = rgb + 3 * (i + n);
+        const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
+        for (int corner = 0; corner < 4; ++corner) out[4 * n + corner].rgba = rgba;
+      }
+      for (int pair = 0; pair < 2; ++pair) {
+        const auto base = static_cast<std::int32_t>(first + 8 * pair);
+        const I4 parts[3] = {pattern0 + base, pattern1 + base, pattern2 + base};
+        std::memcpy(index + 12 * pair, parts, sizeof parts);
+      }
+    }
+    return i;
+  }
+};
 
 }  // namespace
 
@@ -283,13 +426,22 @@ void Graphics::PushSegment(float x1, float y1, float x2, float y2, float width, 
   const float nx = -dy * hw, ny = dx * hw;
   float u, v;
   WhiteUv(u, v);
-  const auto base = static_cast<std::uint32_t>(verts_->size());
-  verts_->push_back({x1 - ex + nx, y1 - ey + ny, u, v, c1});
-  verts_->push_back({x2 + ex + nx, y2 + ey + ny, u, v, c2});
-  verts_->push_back({x2 + ex - nx, y2 + ey - ny, u, v, c2});
-  verts_->push_back({x1 - ex - nx, y1 - ey - ny, u, v, c1});
-  const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-  idx_->insert(idx_->end(), idx, idx + 6);
+  const std::size_t baseV = verts_->size(), baseI = idx_->size();
+  verts_->resize(baseV + 4);
+  idx_->resize(baseI + 6);
+  Vertex* out = verts_->data() + baseV;
+  out[0] = {x1 - ex + nx, y1 - ey + ny, u, v, c1};
+  out[1] = {x2 + ex + nx, y2 + ey + ny, u, v, c2};
+  out[2] = {x2 + ex - nx, y2 + ey - ny, u, v, c2};
+  out[3] = {x1 - ex - nx, y1 - ey - ny, u, v, c1};
+  const auto base = static_cast<std::uint32_t>(baseV);
+  std::uint32_t* index = idx_->data() + baseI;
+  index[0] = base;
+  index[1] = base + 1;
+  index[2] = base + 2;
+  index[3] = base;
+  index[4] = base + 2;
+  index[5] = base + 3;
 }
 
 void Graphics::Record(DrawRecord::Kind kind, std::vector<float> points, const Image* image, int frame,
@@ -317,6 +469,49 @@ void Graphics::Line(float x1, float y1, float x2, float y2) {
   Prepare(0, 4, 6);
   const std::uint32_t c = CurrentRgba();
   PushSegment(t.ax, t.ay, ex, ey, lineWidth_, c, c);
+}
+
+void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
+  if (count <= 0 || DrawsNothing()) return;
+  const int r = r_, g = g_, b = b_;
+  if (recorder_) {  // line by line, so each is recorded
+    for (int i = 0; i < count; ++i) {
+      SetColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+      Line(xy[4 * i], xy[4 * i + 1], xy[4 * i + 2], xy[4 * i + 3]);
+    }
+    SetColor(r, g, b);
+    return;
+  }
+  const Transform t = MakeTransform(0, 0);
+  const float width = lineWidth_ >= 1 ? lineWidth_ : 1;
+  // In pieces that fit a batch.
+  constexpr int kPiece = kMaxBatchVertices / 8;
+  for (int from = 0; from < count; from += kPiece) {
+    const int n = std::min(kPiece, count - from);
+    Prepare(0, 4 * n, 6 * n);
+    float u, v;
+    WhiteUv(u, v);
+    const float* piece = xy + 4 * static_cast<std::size_t>(from);
+    const std::uint8_t* colours = rgb + 3 * static_cast<std::size_t>(from);
+    const std::size_t baseV = verts_->size(), baseI = idx_->size();
+    verts_->resize(baseV + static_cast<std::size_t>(n) * 4);
+    idx_->resize(baseI + static_cast<std::size_t>(n) * 6);
+    const LineBlocks blocks{piece, colours, static_cast<int>(alpha_ * 255.0f + 0.5f), originX_, originY_,
+                            t.m00, t.m01, t.m10, t.m11, u, v, width * 0.5f};
+    const int done = blocks.Write(verts_->data() + baseV, idx_->data() + baseI, static_cast<std::uint32_t>(baseV), n);
+    // The last few one by one, through the ordinary path.
+    verts_->resize(baseV + static_cast<std::size_t>(done) * 4);
+    idx_->resize(baseI + static_cast<std::size_t>(done) * 6);
+    for (int i = done; i < n; ++i) {
+      r_ = colours[3 * i];
+      g_ = colours[3 * i + 1];
+      b_ = colours[3 * i + 2];
+      Line(piece[4 * i], piece[4 * i + 1], piece[4 * i + 2], piece[4 * i + 3]);
+    }
+  }
+  r_ = r;
+  g_ = g;
+  b_ = b;
 }
 
 void Graphics::Rect(float x, float y, float w, float h) {
@@ -433,7 +628,16 @@ void Graphics::LineStrip(const float* xy, int pointCount, const std::uint8_t* rg
   Vertex* out = verts_->data() + baseV;
   std::uint32_t* index = idx_->data() + baseI;
   auto first = static_cast<std::uint32_t>(baseV);
-  for (int i = 0; i < segments; ++i, out += 4, index += 6, first += 4) {
+  int i = 0;
+  // Four segments at a time through the same arithmetic, lane by lane, then the rest one by one.
+  if (segments >= 4) {
+    StripBlocks blocks{xy, rgb, flat, u, v, hw, segments};
+    i = blocks.Write(out, index, first);
+    out += 4 * i;
+    index += 6 * i;
+    first += 4 * static_cast<std::uint32_t>(i);
+  }
+  for (; i < segments; ++i, out += 4, index += 6, first += 4) {
     const float x1 = xy[2 * i] + 0.5f, y1 = xy[2 * i + 1] + 0.5f;
     const float x2 = xy[2 * i + 2] + 0.5f, y2 = xy[2 * i + 3] + 0.5f;
     float dx = x2 - x1, dy = y2 - y1;

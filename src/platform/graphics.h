@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/png_io.h"
@@ -30,6 +31,29 @@ struct Vertex {
   float x, y, u, v;
   std::uint32_t rgba;  // r in the low byte, a in the high byte
 };
+
+// Vertex and index buffers grow without clearing what is about to be written: a batch is filled by
+// resizing and then writing every new element, and clearing first would write each byte twice.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using VertexBuffer = std::vector<Vertex, UninitializedAllocator<Vertex>>;
+using IndexBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
 
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
@@ -135,6 +159,9 @@ class Graphics {
   // Primitives.
   void Plot(float x, float y);
   void Line(float x1, float y1, float x2, float y2);
+  // `count` lines at once, line i from (xy[4i], xy[4i + 1]) to (xy[4i + 2], xy[4i + 3]) in the colour
+  // rgb[3i .. 3i + 2]: the same as SetColor and Line for each in turn, leaving the colour as it was.
+  void Lines(const float* xy, const std::uint8_t* rgb, int count);
   void Rect(float x, float y, float w, float h);
   void Oval(float x, float y, float w, float h);
   // Points are offsets from the origin: x0, y0, x1, y1, ...
@@ -218,15 +245,15 @@ class Graphics {
   bool batchHasWhite_ = true;
   float batchWhiteU_ = 0.5f, batchWhiteV_ = 0.5f;
   std::vector<float> polyScratch_;
-  std::vector<Vertex> vertices_;
-  std::vector<std::uint32_t> indices_;
-  std::vector<Vertex>* verts_ = &vertices_;  // where primitives go now
-  std::vector<std::uint32_t>* idx_ = &indices_;
+  VertexBuffer vertices_;
+  IndexBuffer indices_;
+  VertexBuffer* verts_ = &vertices_;  // where primitives go now
+  IndexBuffer* idx_ = &indices_;
 
   struct Bucket {
     BatchState state;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    VertexBuffer vertices;
+    IndexBuffer indices;
   };
   void PrepareSorted(TextureId texture);
   bool sorting_ = false;

@@ -2,6 +2,9 @@
 // and batching (a draw call only when the state forces one).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "platform/headless/headless_graphics.h"
 
 namespace qv {
@@ -137,6 +140,122 @@ TEST_F(GraphicsTest, ImagesAreCentredOnTheirHandleAndSplitIntoCells) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].kind, DrawRecord::kImage);
   EXPECT_EQ(records[0].frame, 2);
+}
+
+// Keeps every vertex and index that reaches the device.
+class CapturingBackend : public HeadlessGraphicsBackend {
+ public:
+  void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
+            int indexCount) override {
+    vertices.insert(vertices.end(), v, v + vertexCount);
+    indices.insert(indices.end(), idx, idx + indexCount);
+    HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
+  }
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+bool SameBits(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Long strips go through a faster path than short ones. Every inner segment of a long strip must be
+// exactly the middle segment of the three-segment strip around it (and the end segments the ends of
+// the short strips at either end): same corners to the bit, same colours, same two triangles.
+TEST(LineStripTest, ALongStripHasTheVerticesOfItsShortPieces) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> coord(-40, 1100);
+  for (int points : {5, 9, 23}) {
+    for (bool coloured : {false, true}) {
+      std::vector<float> xy;
+      std::vector<std::uint8_t> rgb;
+      for (int p = 0; p < points; ++p) {
+        const bool repeat = p > 0 && p % 6 == 0;  // some segments of zero length
+        xy.push_back(repeat ? xy[xy.size() - 2] : coord(rng));
+        xy.push_back(repeat ? xy[xy.size() - 2] : coord(rng));
+        for (int c = 0; c < 3; ++c) rgb.push_back(static_cast<std::uint8_t>(rng() & 255));
+      }
+      const std::uint8_t* colours = coloured ? rgb.data() : nullptr;
+      auto draw = [&](int from, int count) {
+        CapturingBackend backend;
+        Graphics gfx(backend);
+        gfx.OpenDisplay({1024, 768, 32, 60, true});
+        gfx.SetBlend(kAddBlend);
+        gfx.SetColor(200, 100, 50);
+        gfx.SetAlpha(0.75f);
+        gfx.SetLineWidth(2.5f);
+        gfx.LineStrip(xy.data() + 2 * from, count, colours ? colours + 3 * from : nullptr);
+        gfx.Flip(true);
+        return backend;
+      };
+      const CapturingBackend whole = draw(0, points);
+      const int segments = points - 1;
+      ASSERT_EQ(whole.vertices.size(), 4u * segments);
+      ASSERT_EQ(whole.indices.size(), 6u * segments);
+      for (int k = 0; k < segments; ++k) {
+        const int from = std::max(k - 1, 0), to = std::min(k + 2, points - 1);
+        const CapturingBackend piece = draw(from, to - from + 1);
+        const int at = k - from;
+        for (int corner = 0; corner < 4; ++corner)
+          EXPECT_TRUE(SameBits(whole.vertices[4 * k + corner], piece.vertices[4 * at + corner]))
+              << points << " points, coloured " << coloured << ", segment " << k << ", corner " << corner;
+        const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+        for (int n = 0; n < 6; ++n) EXPECT_EQ(whole.indices[6 * k + n], 4u * k + quad[n]) << "segment " << k;
+      }
+    }
+  }
+}
+
+// Many lines in one call go through a faster path than Line; under any transform and line width
+// they must give the device the same vertices, to the bit, and the same triangles, and leave the
+// colour as it was.
+TEST(LinesTest, ManyLinesAtOnceAreExactlyTheLinesOneByOne) {
+  struct Case {
+    float scale, rotation, originX, lineWidth;
+    int count;
+  };
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> coord(-30, 1050);
+  for (const Case& c : {Case{2, 0, 0, 1, 9}, Case{2, 0, 0, 2, 4}, Case{0.5f, 33, 12.5f, 0.25f, 7},
+                        Case{1, 0, 0, 16, 3}, Case{2, 0, -4, 1, 1000}}) {
+    std::vector<float> xy;
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < c.count; ++i) {
+      const float x = coord(rng), y = coord(rng);
+      const bool dot = i % 5 == 2;  // some of zero length
+      for (float v : {x, y, dot ? x : x + coord(rng) / 40, dot ? y : y - coord(rng) / 40}) xy.push_back(v);
+      for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(rng() & 255));
+    }
+    auto draw = [&](bool together) {
+      CapturingBackend backend;
+      Graphics gfx(backend);
+      gfx.OpenDisplay({1024, 768, 32, 60, true});
+      gfx.SetBlend(kAddBlend);
+      gfx.SetAlpha(0.8f);
+      gfx.SetScale(c.scale, c.scale);
+      gfx.SetRotation(c.rotation);
+      gfx.SetOrigin(c.originX, 3);
+      gfx.SetLineWidth(c.lineWidth);
+      gfx.SetColor(1, 2, 3);
+      if (together) {
+        gfx.Lines(xy.data(), rgb.data(), c.count);
+        int r, g, b;
+        gfx.GetColor(r, g, b);
+        EXPECT_EQ(r * 65536 + g * 256 + b, 1 * 65536 + 2 * 256 + 3);
+      } else {
+        for (int i = 0; i < c.count; ++i) {
+          gfx.SetColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+          gfx.Line(xy[4 * i], xy[4 * i + 1], xy[4 * i + 2], xy[4 * i + 3]);
+        }
+      }
+      gfx.Flip(true);
+      return backend;
+    };
+    const CapturingBackend together = draw(true), apart = draw(false);
+    ASSERT_EQ(together.vertices.size(), 4u * c.count);
+    ASSERT_EQ(apart.vertices.size(), together.vertices.size());
+    for (std::size_t k = 0; k < apart.vertices.size(); ++k)
+      EXPECT_TRUE(SameBits(together.vertices[k], apart.vertices[k])) << c.count << " lines, vertex " << k;
+    EXPECT_EQ(together.indices, apart.indices);
+  }
 }
 
 TEST_F(GraphicsTest, UntexturedDrawsBetweenImagesDoNotBreakTheBatch) {
