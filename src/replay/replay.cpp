@@ -83,6 +83,23 @@ void SwitchWindowedRecorded(Game& game) {
   RecordSetupEvent(game, kDisplayEvent, 0);
 }
 
+namespace {
+
+// The recorded game was played on a frame of its own size: a window (or, where the desktop cannot
+// hold such a window, the full screen scaled) of that size shows it whole, where the frame the viewer
+// has open now would cut it off or leave it in a corner. Only the frame changes: the stars, the grid
+// and the generator stay as the recording set them. True when the frame was changed.
+bool ShowRecordedFrame(Game& game, const DisplayRequest& shown) {
+  const int w = game.view.viewWidth, h = game.view.viewHeight;
+  if (!game.gfx.IsOpen() || (w == shown.width && h == shown.height)) return false;
+  DisplayRequest request{w, h, 32, 60, shown.windowed};
+  if (request.windowed && !game.gfx.WindowModeExists(w, h)) request.windowed = false;
+  if (!request.windowed && !game.gfx.FullscreenModeExists(w, h, 32, 60)) return false;
+  return game.gfx.OpenDisplay(request);
+}
+
+}  // namespace
+
 PlaybackResult PlayBack(Game& game, const Replay& replay) {
   PlaybackResult result;
   // What the program was doing before: put back afterwards.
@@ -92,10 +109,12 @@ PlaybackResult PlayBack(Game& game, const Replay& replay) {
   const InputState input = game.input;
   const bool quitting = game.quitting;
 
+  const DisplayRequest shown{game.gfx.Width(), game.gfx.Height(), 32, 60, game.settings.windowed};
   if (!ApplySetup(game, replay.setup)) {
     result.message = "its settings cannot be read";
     return result;
   }
+  const bool resized = ShowRecordedFrame(game, shown);
   std::size_t nextCheck = 0;
   bool checksAgree = true;
   game.devices.StartPlaying(replay.log);
@@ -131,6 +150,7 @@ PlaybackResult PlayBack(Game& game, const Replay& replay) {
   d.Stop();
 
   ApplySetup(game, before);
+  if (resized) game.gfx.OpenDisplay(shown);
   game.state = state;
   game.ship = ship;
   game.input = input;

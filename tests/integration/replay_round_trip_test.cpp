@@ -180,5 +180,33 @@ TEST(ReplayPlayback, AChangedRecordingFailsAndSaysWhere) {
   }
 }
 
+// A game recorded on one frame size is watched on that size whatever the viewer has open now, and the
+// viewer's own frame comes back afterwards.
+TEST(ReplayPlayback, AGameIsShownOnTheFrameItWasPlayedOn) {
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(LoadReplay(std::string(QV_SOURCE_DIR) + "/tests/replays/medium-mouse.qvr", replay, error)) << error;
+  test::GameFixture fx(5);
+  fx.game.settings.screenWidth = 640;
+  fx.game.settings.screenHeight = 480;
+  SelectModeFromSettings(fx.game.display, fx.game.settings);
+  ASSERT_TRUE(OpenDisplay(fx.game));
+  int frames = 0, wrongSize = 0, shownWidth = 0;
+  fx.hp.backend.onPresent = [&] {
+    frames += 1;
+    shownWidth = fx.game.gfx.Width();
+    if (fx.game.gfx.Width() != fx.game.view.viewWidth || fx.game.gfx.Height() != fx.game.view.viewHeight) wrongSize += 1;
+  };
+  const PlaybackResult p = PlayBack(fx.game, replay);
+  fx.hp.backend.onPresent = nullptr;
+  EXPECT_TRUE(p.matches) << p.message;
+  EXPECT_GT(frames, 100);
+  EXPECT_EQ(wrongSize, 0) << "frames shown on a frame of another size than the recorded game's";
+  EXPECT_NE(shownWidth, 640) << "the recording was made on the viewer's size, so the test shows nothing";
+  EXPECT_EQ(fx.game.gfx.Width(), 640);
+  EXPECT_EQ(fx.game.gfx.Height(), 480);
+  EXPECT_EQ(fx.game.view.viewWidth, 640);
+}
+
 }  // namespace
 }  // namespace qv
