@@ -28,7 +28,9 @@ start_xvfb() {
   numberfile="$(mktemp)"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null; [ -n "${on_exit:-}" ] && eval "$on_exit"' EXIT
+  # The server is waited for: the next script's server must never start while this one still holds
+  # its display's socket, or that script's game may find no display.
+  trap '[ -n "${on_exit:-}" ] && eval "$on_exit"; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
   local number=""
   for _ in $(seq 1 100); do
     number="$(tr -dc '0-9' < "$numberfile")"
