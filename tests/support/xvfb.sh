@@ -26,7 +26,10 @@ wait_for_exit() {
 start_xvfb() {
   local numberfile
   numberfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  # -noreset: an X server resets itself when its last client leaves, and refuses connections while
+  # it does; the readiness check below is such a client, so the game started right after it could
+  # otherwise find no display.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
   xvfb_pid=$!
   # The server is waited for: the next script's server must never start while this one still holds
   # its display's socket, or that script's game may find no display.

@@ -46,15 +46,20 @@ bool StartVideo() {
     std::fprintf(stderr, "quorvax: the video driver \"%s\" cannot start: %s\n", named, SDL_GetError());
     return false;
   }
+  // What each driver that was tried said, for the message when none starts.
+  std::string refusals;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (!driver || !ShowsAPicture(driver)) continue;
     if (SDL_strcasecmp(driver, "wayland") == 0 && !WaylandPossible()) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    refusals += std::string(refusals.empty() ? " (" : "; ") + driver + ": " + SDL_GetError();
   }
+  if (!refusals.empty()) refusals += ")";
   SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
-  std::fprintf(stderr, "quorvax: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY to a running desktop\n");
+  std::fprintf(stderr, "quorvax: no display found%s: set DISPLAY (X11) or WAYLAND_DISPLAY to a running desktop\n",
+               refusals.c_str());
   return false;
 }
 
