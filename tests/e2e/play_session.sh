@@ -35,8 +35,9 @@ snap 1-attract 9  # the title has built up by now
 alive "the attract screen"
 key space
 sleep 3  # GET READY
-# Fly about and fire in every direction for a while.
-for round in $(seq 1 6); do
+# Fly about and fire in every direction for a while: long enough that some enemy is hit whatever the
+# game's random start (it is seeded from the clock).
+for round in $(seq 1 12); do
   for fire in Left Up Right Down; do
     xdotool keydown "$fire"; sleep 0.6; xdotool keyup "$fire"
   done
