@@ -33,6 +33,18 @@ inline F4 LoadF4(const float* p) {
   return r;
 }
 
+// Four quads at once: corner k of quad n is lane n of cornerX[k], cornerY[k]. Writes each vertex's
+// x, y, u, v (the colours are the caller's).
+inline void WriteQuadCorners(Vertex* out, const F4 (&cornerX)[4], const F4 (&cornerY)[4], F4 uv) {
+  for (int corner = 0; corner < 4; ++corner) {
+    const F4 low = __builtin_shufflevector(cornerX[corner], cornerY[corner], 0, 4, 1, 5);
+    const F4 high = __builtin_shufflevector(cornerX[corner], cornerY[corner], 2, 6, 3, 7);
+    const F4 xyuv[4] = {__builtin_shufflevector(low, uv, 0, 1, 4, 5), __builtin_shufflevector(low, uv, 2, 3, 4, 5),
+                        __builtin_shufflevector(high, uv, 0, 1, 4, 5), __builtin_shufflevector(high, uv, 2, 3, 4, 5)};
+    for (int n = 0; n < 4; ++n) std::memcpy(&out[4 * n + corner], &xyuv[n], sizeof(F4));
+  }
+}
+
 // The segments of a line strip, four at a time: every lane goes through the arithmetic of the
 // one-segment loop in Graphics::LineStrip in the same order (square root and divisions are exact in
 // both), so the vertices come out the same to the bit; only the work is shared.
@@ -77,13 +89,7 @@ struct StripBlocks {
       const F4 bx = x2 + dx * endCap, by = y2 + dy * endCap;
       const F4 cornerX[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
       const F4 cornerY[4] = {ay + ny, by + ny, by - ny, ay - ny};
-      for (int corner = 0; corner < 4; ++corner) {
-        const F4 low = __builtin_shufflevector(cornerX[corner], cornerY[corner], 0, 4, 1, 5);
-        const F4 high = __builtin_shufflevector(cornerX[corner], cornerY[corner], 2, 6, 3, 7);
-        const F4 xyuv[4] = {__builtin_shufflevector(low, uv, 0, 1, 4, 5), __builtin_shufflevector(low, uv, 2, 3, 4, 5),
-                            __builtin_shufflevector(high, uv, 0, 1, 4, 5), __builtin_shufflevector(high, uv, 2, 3, 4, 5)};
-        for (int n = 0; n < 4; ++n) std::memcpy(&out[4 * n + corner], &xyuv[n], sizeof(F4));
-      }
+      WriteQuadCorners(out, cornerX, cornerY, uv);
       for (int n = 0; n < 4; ++n) {
         const std::uint32_t c1 = Colour(i + n), c2 = Colour(i + n + 1);
         out[4 * n].rgba = c1;
@@ -144,13 +150,7 @@ struct LineBlocks {
       const F4 nx = -dy * hw, ny = dx * hw;
       const F4 cornerX[4] = {sx - capX + nx, tx + capX + nx, tx + capX - nx, sx - capX - nx};
       const F4 cornerY[4] = {sy - capY + ny, ty + capY + ny, ty + capY - ny, sy - capY - ny};
-      for (int corner = 0; corner < 4; ++corner) {
-        const F4 low = __builtin_shufflevector(cornerX[corner], cornerY[corner], 0, 4, 1, 5);
-        const F4 high = __builtin_shufflevector(cornerX[corner], cornerY[corner], 2, 6, 3, 7);
-        const F4 xyuv[4] = {__builtin_shufflevector(low, uv, 0, 1, 4, 5), __builtin_shufflevector(low, uv, 2, 3, 4, 5),
-                            __builtin_shufflevector(high, uv, 0, 1, 4, 5), __builtin_shufflevector(high, uv, 2, 3, 4, 5)};
-        for (int n = 0; n < 4; ++n) std::memcpy(&out[4 * n + corner], &xyuv[n], sizeof(F4));
-      }
+      WriteQuadCorners(out, cornerX, cornerY, uv);
       for (int n = 0; n < 4; ++n) {
         const std::uint8_t* c = rgb + 3 * (i + n);
         const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
