@@ -132,15 +132,17 @@ void RunDraw(benchmark::State& state, const DrawScene& scene, int style) {
   game.view.scrollY = (scene.fieldHeight - scene.viewHeight) / 2;
   game.settings.fullGrid = 1;
   game.grid = ShakenGrid({scene.fieldWidth, scene.fieldHeight, scene.spacing});
-  long long vertices = 0;
+  long long vertices = 0, linePoints = 0;
   for (auto _ : state) {
-    const long long before = hp.backend.verticesSent();
+    const long long before = hp.backend.verticesSent(), pointsBefore = hp.backend.linePointsSent();
     DrawGrid(game, style, false);
     hp.gfx.Flip(true);
     vertices = hp.backend.verticesSent() - before;
+    linePoints = hp.backend.linePointsSent() - pointsBefore;
   }
   state.counters["draw_calls_per_frame"] = hp.gfx.DrawCallsLastFrame();
   state.counters["vertices_per_frame"] = static_cast<double>(vertices);
+  state.counters["line_points_per_frame"] = static_cast<double>(linePoints);
 }
 
 constexpr DrawScene kDefaultScene{1024, 768, 2, 1024, 768};

@@ -139,7 +139,9 @@ void NearScreen(const Grid& grid, const ViewState& view, double margin, double e
   IndexRange(view.scrollY - down, view.scrollY + view.viewHeight + down, grid.cellHeight, extend, grid.cellsDown, r0, r1);
 }
 
-// One polyline at a time, collected into the grid's scratch buffers and sent as one line strip.
+// One polyline at a time. Where the device takes line runs its points go straight into the batch;
+// elsewhere they are collected in the grid's scratch buffers and sent as one line strip. Reserve makes
+// room before points are added.
 class Strip {
  public:
   Strip(Grid& grid, Graphics& gfx, bool coloured) : points_(grid.stripPoints), colours_(grid.stripColours), gfx_(gfx), coloured_(coloured) {
@@ -150,26 +152,62 @@ class Strip {
   Strip(const Strip&) = delete;
   Strip& operator=(const Strip&) = delete;
 
+  void Reserve(int more) {
+    if (more <= 0) return;
+    if (run_) {
+      if (count_ + more > room_) Grow(more);
+    } else if (count_ == 0) {
+      run_ = gfx_.BeginLineRun(std::max(more, 2), coloured_);
+      if (run_) {
+        room_ = std::max(more, 2);
+        point_ = gfx_.LineRunPoint();
+      }
+    }
+  }
   void Add(float x, float y) {
+    if (run_) {
+      if (count_ == room_) Grow(64);  // more points than reserved
+      run_[count_++] = {x, y, point_.rgba, point_.ends};
+      return;
+    }
     points_.push_back(x);
     points_.push_back(y);
+    ++count_;
   }
   void Add(float x, float y, const std::uint8_t* rgb) {
+    if (run_) {
+      if (count_ == room_) Grow(64);
+      run_[count_++] = {x, y, Graphics::OpaqueColour(rgb), point_.ends};
+      return;
+    }
     Add(x, y);
     colours_.insert(colours_.end(), rgb, rgb + 3);
   }
   void Flush() {
-    const int count = static_cast<int>(points_.size() / 2);
-    if (count >= 2) gfx_.LineStrip(points_.data(), count, coloured_ ? colours_.data() : nullptr);
+    if (run_) {
+      gfx_.EndLineRun(count_);
+      run_ = nullptr;
+    } else if (count_ >= 2) {
+      gfx_.LineStrip(points_.data(), count_, coloured_ ? colours_.data() : nullptr);
+    }
+    count_ = 0;
     points_.clear();
     colours_.clear();
   }
 
  private:
+  void Grow(int more) {
+    run_ = gfx_.GrowLineRun(count_, room_ - count_ + more) - count_;
+    room_ += more;
+  }
+
   std::vector<float>& points_;
   std::vector<std::uint8_t>& colours_;
   Graphics& gfx_;
   bool coloured_;
+  LinePoint* run_ = nullptr;  // the line run being written, or null
+  int count_ = 0, room_ = 0;
+  LinePoint point_{};
 };
 
 // Everything one DrawGrid call works with.
@@ -211,11 +249,15 @@ struct GridDraw {
   // Polylines along one column (rows from..to) and along one row (columns from..to), cut to the part
   // near the screen.
   void ColumnStrip(Strip& strip, int i, int from, int to) const {
-    for (int j = std::max(from, nr0), last = std::min(to, nr1); j <= last; ++j) strip.Add(Px(i, j), Py(i, j));
+    const int first = std::max(from, nr0), last = std::min(to, nr1);
+    strip.Reserve(last - first + 1);
+    for (int j = first; j <= last; ++j) strip.Add(Px(i, j), Py(i, j));
     strip.Flush();
   }
   void RowStrip(Strip& strip, int j, int from, int to) const {
-    for (int i = std::max(from, nc0), last = std::min(to, nc1); i <= last; ++i) strip.Add(Px(i, j), Py(i, j));
+    const int first = std::max(from, nc0), last = std::min(to, nc1);
+    strip.Reserve(last - first + 1);
+    for (int i = first; i <= last; ++i) strip.Add(Px(i, j), Py(i, j));
     strip.Flush();
   }
 
@@ -325,11 +367,13 @@ struct GridDraw {
     gfx.SetLineWidth(1.5f);
     auto downRight = [&](int a, int b) {
       const int tLo = std::max({0, nc0 - a, nr0 - b}), tHi = std::min({c1 - a, r1 - b, nc1 - a, nr1 - b});
+      strip.Reserve(tHi - tLo + 1);
       for (int t = tLo; t <= tHi; ++t) strip.Add(Px(a + t, b + t), Py(a + t, b + t));
       strip.Flush();
     };
     auto downLeft = [&](int a, int b) {
       const int tLo = std::max({0, a - nc1, nr0 - b}), tHi = std::min({a, r1 - b, a - nc0, nr1 - b});
+      strip.Reserve(tHi - tLo + 1);
       for (int t = tLo; t <= tHi; ++t) strip.Add(Px(a - t, b + t), Py(a - t, b + t));
       strip.Flush();
     };
@@ -483,6 +527,7 @@ class SpiralPass {
       return;
     }
     Skip(mLo);
+    strip_.Reserve(static_cast<int>(mHi - mLo + 1));
     for (long long m = mLo; m <= mHi; ++m) {
       const int moving = from + dir * static_cast<int>(m);
       Vertex(horizontal ? moving : fixed, horizontal ? fixed : moving, horizontal);

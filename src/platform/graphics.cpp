@@ -184,7 +184,9 @@ bool Graphics::WindowModeExists(int width, int height) { return backend_.WindowM
 bool Graphics::OpenDisplay(const DisplayRequest& request) {
   vertices_.clear();
   indices_.clear();
+  linePoints_.clear();
   if (!backend_.Open(request)) return false;
+  lineRuns_ = backend_.DrawsLineRuns();
   width_ = request.width;
   height_ = request.height;
   viewport_ = {0, 0, width_, height_};
@@ -209,6 +211,7 @@ void Graphics::Cls() {
   EndSortedRun();
   vertices_.clear();
   indices_.clear();
+  linePoints_.clear();
   backend_.Clear();
 }
 
@@ -304,7 +307,7 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
     return;
   }
   BatchState wanted{blend_, texture ? texture : (batchHasWhite_ ? batch_.texture : whiteTexture_), viewport_};
-  if (!(wanted == batch_) || static_cast<int>(vertices_.size()) + vertexCount > kMaxBatchVertices ||
+  if (!(wanted == batch_) || !linePoints_.empty() || static_cast<int>(vertices_.size()) + vertexCount > kMaxBatchVertices ||
       indices_.size() + static_cast<std::size_t>(indexCount) > static_cast<std::size_t>(kMaxBatchVertices) * 3) {
     Flush();
     batch_ = wanted;
@@ -312,6 +315,17 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
   if (!texture && !batchHasWhite_) {
     batchHasWhite_ = true;
     batchWhiteU_ = batchWhiteV_ = 0.5f;
+  }
+}
+
+// Line runs share the batch's texture (they draw untextured), so they go on in the same batch state
+// as the triangles before them, but a batch holds only one of the two.
+void Graphics::PrepareLineRun(int pointCount) {
+  const BatchState wanted{blend_, batch_.texture, viewport_};
+  if (!(wanted == batch_) || !indices_.empty() ||
+      static_cast<long long>(linePoints_.size()) + pointCount > kMaxBatchVertices) {
+    Flush();
+    batch_ = wanted;
   }
 }
 
@@ -365,6 +379,11 @@ void Graphics::EndSortedRun() {
 }
 
 void Graphics::Flush() {
+  if (!linePoints_.empty()) {
+    backend_.DrawLineRuns(batch_, linePoints_.data(), static_cast<int>(linePoints_.size()));
+    ++drawCallsThisFrame_;
+    linePoints_.clear();
+  }
   if (!indices_.empty()) {
     backend_.Draw(batch_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                   static_cast<int>(indices_.size()));
@@ -484,6 +503,25 @@ void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
   }
   const Transform t = MakeTransform(0, 0);
   const float width = lineWidth_ >= 1 ? lineWidth_ : 1;
+  if (UsesLineRuns()) {
+    // Every line is a run of two points with both caps, placed as Line places it.
+    const float ends = std::min(width * 0.5f, kMaxLineHalfWidth);
+    const int alphaByte = static_cast<int>(alpha_ * 255.0f + 0.5f);
+    PrepareLineRun(2 * count);
+    const std::size_t base = linePoints_.size();
+    linePoints_.resize(base + 2 * static_cast<std::size_t>(count));
+    LinePoint* out = linePoints_.data() + base;
+    for (int i = 0; i < count; ++i, out += 2) {
+      const float* line = xy + 4 * static_cast<std::size_t>(i);
+      const float ax = line[0] + originX_, ay = line[1] + originY_;
+      const float ox = line[2] - line[0], oy = line[3] - line[1];
+      const std::uint8_t* c = rgb + 3 * static_cast<std::size_t>(i);
+      const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
+      out[0] = {ax, ay, rgba, StartsRun(ends)};
+      out[1] = {ax + ox * t.m00 + oy * t.m01, ay + ox * t.m10 + oy * t.m11, rgba, EndsRun(ends)};
+    }
+    return;
+  }
   // In pieces that fit a batch.
   constexpr int kPiece = kMaxBatchVertices / 8;
   for (int from = 0; from < count; from += kPiece) {
@@ -616,12 +654,27 @@ void Graphics::DrawText(std::string_view text, float x, float y) {
 void Graphics::LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb) {
   if (pointCount < 2 || (!rgb && DrawsNothing())) return;
   if (recorder_) Record(DrawRecord::kStrip, std::vector<float>(xy, xy + 2 * pointCount));
+  const std::uint32_t flat = CurrentRgba();
+  const float hw = (lineWidth_ >= 1 ? lineWidth_ : 1) * 0.5f;
+  if (UsesLineRuns()) {
+    PrepareLineRun(pointCount);
+    const std::size_t base = linePoints_.size();
+    linePoints_.resize(base + static_cast<std::size_t>(pointCount));
+    LinePoint* out = linePoints_.data() + base;
+    const float ends = std::min(hw, kMaxLineHalfWidth);
+    if (rgb) {
+      for (int i = 0; i < pointCount; ++i) out[i] = {xy[2 * i], xy[2 * i + 1], OpaqueColour(rgb + 3 * i), ends};
+    } else {
+      for (int i = 0; i < pointCount; ++i) out[i] = {xy[2 * i], xy[2 * i + 1], flat, ends};
+    }
+    out[0].ends = StartsRun(out[0].ends);
+    out[pointCount - 1].ends = EndsRun(out[pointCount - 1].ends);
+    return;
+  }
   const int segments = pointCount - 1;
   Prepare(0, segments * 4, segments * 6);
   float u, v;
   WhiteUv(u, v);
-  const std::uint32_t flat = CurrentRgba();
-  const float hw = (lineWidth_ >= 1 ? lineWidth_ : 1) * 0.5f;
   const std::size_t baseV = verts_->size(), baseI = idx_->size();
   verts_->resize(baseV + static_cast<std::size_t>(segments) * 4);
   idx_->resize(baseI + static_cast<std::size_t>(segments) * 6);
@@ -666,6 +719,34 @@ void Graphics::LineStrip(const float* xy, int pointCount, const std::uint8_t* rg
     index[4] = first + 2;
     index[5] = first + 3;
   }
+}
+
+LinePoint Graphics::LineRunPoint() const {
+  return {0, 0, CurrentRgba(), std::min((lineWidth_ >= 1 ? lineWidth_ : 1) * 0.5f, kMaxLineHalfWidth)};
+}
+
+LinePoint* Graphics::BeginLineRun(int room, bool vertexColours) {
+  if (!UsesLineRuns() || recorder_ || room < 2 || (!vertexColours && DrawsNothing())) return nullptr;
+  PrepareLineRun(room);
+  runStart_ = linePoints_.size();
+  linePoints_.resize(runStart_ + static_cast<std::size_t>(room));
+  return linePoints_.data() + runStart_;
+}
+
+LinePoint* Graphics::GrowLineRun(int written, int more) {
+  const std::size_t at = runStart_ + static_cast<std::size_t>(std::max(written, 0));
+  linePoints_.resize(at + static_cast<std::size_t>(std::max(more, 0)));
+  return linePoints_.data() + at;
+}
+
+void Graphics::EndLineRun(int written) {
+  if (written < 2) {
+    linePoints_.resize(runStart_);
+    return;
+  }
+  linePoints_.resize(runStart_ + static_cast<std::size_t>(written));
+  linePoints_[runStart_].ends = StartsRun(linePoints_[runStart_].ends);
+  linePoints_.back().ends = EndsRun(linePoints_.back().ends);
 }
 
 void Graphics::Quad(const float* xy) {

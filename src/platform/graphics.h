@@ -55,6 +55,22 @@ struct UninitializedAllocator : std::allocator<T> {
 using VertexBuffer = std::vector<Vertex, UninitializedAllocator<Vertex>>;
 using IndexBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
 
+// One point of a run of joined line segments, for a device that builds the segment quads itself:
+// sixteen bytes a point instead of four vertices and six indices a segment. Segment n joins point n to
+// point n + 1 unless point n ends its run; the run's first point has the half-pixel cap before it and
+// its last point the cap after it, as Graphics::LineStrip draws them. `ends` holds half the line width
+// (0.5 to kMaxLineHalfWidth), negative where the point starts its run, and multiplied by
+// kLineRunEndScale where it ends its run (a power of two: the width keeps every bit).
+struct LinePoint {
+  float x, y;  // frame coordinates
+  std::uint32_t rgba;
+  float ends;
+};
+constexpr float kMaxLineHalfWidth = 2047.0f, kLineRunEndScale = 18446744073709551616.0f;  // 2^64
+constexpr float StartsRun(float ends) { return -ends; }
+constexpr float EndsRun(float ends) { return ends * kLineRunEndScale; }
+using LinePointBuffer = std::vector<LinePoint, UninitializedAllocator<LinePoint>>;
+
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const Viewport&) const = default;
@@ -93,6 +109,12 @@ class GraphicsBackend {
   virtual bool GrabFrame(TextureId& texture, int x, int y, int w, int h) = 0;
   virtual void Draw(const BatchState& state, const Vertex* vertices, int vertexCount,
                     const std::uint32_t* indices, int indexCount) = 0;
+  // Whether the open display builds line quads itself from runs of points (DrawLineRuns). When it
+  // does not, Graphics builds them as triangles.
+  virtual bool DrawsLineRuns() const { return false; }
+  // Draws every segment of the runs in `points` (see LinePoint); only the state's blend mode and
+  // viewport apply, the lines are untextured.
+  virtual void DrawLineRuns(const BatchState& /*state*/, const LinePoint* /*points*/, int /*pointCount*/) {}
 };
 
 // An image: one texture holding `frames` cells of cellWidth x cellHeight, laid out left to right then
@@ -177,6 +199,22 @@ class Graphics {
   void LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb = nullptr);
   void Quad(const float* xy);  // four corners in order, current colour and alpha
   void Triangle(const float* xy, const std::uint8_t* rgb);  // three corners, opaque vertex colours
+  // A polyline written point by point straight into the batch, for long ones built on the fly (the
+  // grid): where the device takes line runs and nothing is recorded, BeginLineRun makes room for
+  // `room` points and returns where they go, else null (draw with LineStrip then). Each point is
+  // LineRunPoint() with its position set, or with its own opaque colour when `vertexColours`.
+  // GrowLineRun makes room for `more` points after the first `written` and returns where they go;
+  // EndLineRun keeps the first `written` points (a run of fewer than two draws nothing). Nothing else
+  // may be drawn between BeginLineRun and EndLineRun.
+  LinePoint* BeginLineRun(int room, bool vertexColours);
+  LinePoint* GrowLineRun(int written, int more);
+  void EndLineRun(int written);
+  // A point of a line run in the current colour, alpha and line width, at (0, 0).
+  LinePoint LineRunPoint() const;
+  // An opaque colour as a line run point carries it.
+  static std::uint32_t OpaqueColour(const std::uint8_t* rgb) {
+    return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16) | 0xff000000u;
+  }
 
   // Images.
   ImageHandle LoadImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
@@ -218,6 +256,8 @@ class Graphics {
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
   std::uint32_t OpaqueRgba(const std::uint8_t* rgb) const;
+  bool UsesLineRuns() const { return lineRuns_ && !sorting_; }
+  void PrepareLineRun(int pointCount);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
   void PushSolidQuad(const float* xy, std::uint32_t rgba);
@@ -247,6 +287,10 @@ class Graphics {
   std::vector<float> polyScratch_;
   VertexBuffer vertices_;
   IndexBuffer indices_;
+  // Lines for a device that draws runs (see LinePoint): a batch holds either these or triangles.
+  bool lineRuns_ = false;
+  LinePointBuffer linePoints_;
+  std::size_t runStart_ = 0;  // where the line run being written starts
   VertexBuffer* verts_ = &vertices_;  // where primitives go now
   IndexBuffer* idx_ = &indices_;
 

@@ -4,7 +4,9 @@
 // display, or without `import`, it skips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "effects/grid.h"
@@ -49,6 +51,39 @@ TEST_F(GridStylesOnScreen, EveryStyleDrawsAPictureAndStyleTwentyNone) {
       EXPECT_GT(lit, 5000) << "style " << style << " looks blank";
     }
   }
+}
+
+// Where the driver can build line quads itself (a vertex shader and instanced drawing), lines go to
+// it as runs of points; the picture must be the one the triangles Graphics builds give, up to the
+// rounding of a different processor: the line styles on a bent lattice are drawn both ways, and
+// hardly a pixel may differ visibly.
+TEST_F(GridStylesOnScreen, LinesBuiltByTheDriverLookLikeLinesBuiltAsTriangles) {
+  OpenWindow(1024, 768);
+  if (!Ready()) return;
+  Game& g = game();
+  std::printf("the driver %s line runs\n", rig_->backend.DrawsLineRuns() ? "draws" : "cannot draw");
+  if (!rig_->backend.DrawsLineRuns()) GTEST_SKIP() << "this OpenGL driver cannot draw line runs";
+  for (int style : {6, 8, 9, 10, 13, 19}) {
+    char name[2][40];
+    for (int runs = 0; runs < 2; ++runs) {
+      rig_->backend.allowLineRuns = runs == 1;
+      ASSERT_TRUE(rig_->gfx.OpenDisplay({1024, 768, 32, 60, true}));
+      Bend(g.grid);
+      std::snprintf(name[runs], sizeof name[runs], "lines_%02d_%s", style, runs ? "runs" : "triangles");
+      Capture(name[runs], [&] { DrawGrid(g, style, false); });
+    }
+    const RgbaImage &a = shots_[name[0]], &b = shots_[name[1]];
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    long differ = 0;
+    for (std::size_t p = 0; p + 3 < a.pixels.size(); p += 4) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.pixels[p + c] - b.pixels[p + c]));
+      differ += most > 48;
+    }
+    EXPECT_GT(test::LitPixels(b), 5000) << "style " << style << " drawn as runs looks blank";
+    EXPECT_LT(differ, static_cast<long>(a.pixels.size() / 4 / 200)) << "style " << style << ": " << differ << " pixels differ";
+  }
+  rig_->backend.allowLineRuns = true;
 }
 
 }  // namespace

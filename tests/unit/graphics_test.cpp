@@ -6,9 +6,14 @@
 #include <random>
 
 #include "platform/headless/headless_graphics.h"
+#include "support/line_runs.h"
 
 namespace qv {
 namespace {
+
+using test::CapturingBackend;
+using test::ExpandRuns;
+using test::SameCorner;
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -141,19 +146,6 @@ TEST_F(GraphicsTest, ImagesAreCentredOnTheirHandleAndSplitIntoCells) {
   EXPECT_EQ(records[0].kind, DrawRecord::kImage);
   EXPECT_EQ(records[0].frame, 2);
 }
-
-// Keeps every vertex and index that reaches the device.
-class CapturingBackend : public HeadlessGraphicsBackend {
- public:
-  void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
-            int indexCount) override {
-    vertices.insert(vertices.end(), v, v + vertexCount);
-    indices.insert(indices.end(), idx, idx + indexCount);
-    HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
-  }
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-};
 
 bool SameBits(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -305,6 +297,80 @@ TEST_F(GraphicsTest, ASortedRunGroupsPrimitivesByState) {
   gfx.Rect(0, 0, 1, 1);
   gfx.Flip(true);
   EXPECT_EQ(gfx.DrawCallsLastFrame(), 4);
+}
+
+// A device that builds line quads itself gets runs of points instead of triangles; what it builds from
+// them must be, corner for corner, what Graphics would have built: for strips of every length, with
+// and without vertex colours, thin and wide, and for many lines at once under a transform.
+TEST(LineRunsTest, ADeviceBuildsTheQuadsGraphicsWouldHaveBuilt) {
+  struct Case {
+    float lineWidth, scale, rotation;
+  };
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<float> coord(-40, 1100);
+  for (const Case& c : {Case{1, 1, 0}, Case{0.25f, 2, 30}, Case{2.5f, 0.5f, -75}, Case{16, 1, 0}}) {
+    std::vector<float> xy, lines;
+    std::vector<std::uint8_t> rgb;
+    for (int p = 0; p < 40; ++p) {
+      const bool repeat = p > 0 && p % 7 == 0;  // some segments of zero length
+      xy.push_back(repeat ? xy[xy.size() - 2] : coord(rng));
+      xy.push_back(repeat ? xy[xy.size() - 2] : coord(rng));
+      for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(rng() & 255));
+    }
+    for (int i = 0; i < 4 * 13; ++i) lines.push_back(coord(rng));
+    auto draw = [&](bool runs) {
+      CapturingBackend backend(runs);
+      backend.keepBatches = true;
+      Graphics gfx(backend);
+      gfx.OpenDisplay({1024, 768, 32, 60, true});
+      gfx.SetBlend(kAddBlend);
+      gfx.SetColor(200, 100, 50);
+      gfx.SetAlpha(0.75f);
+      gfx.SetLineWidth(c.lineWidth);
+      for (int points : {2, 3, 5, 17}) gfx.LineStrip(xy.data(), points);
+      gfx.LineStrip(xy.data() + 6, 30, rgb.data() + 9);
+      gfx.SetScale(c.scale, c.scale);
+      gfx.SetRotation(c.rotation);
+      gfx.SetOrigin(7, -3);
+      gfx.Lines(lines.data(), rgb.data(), 13);
+      gfx.Flip(true);
+      return backend;
+    };
+    const CapturingBackend triangles = draw(false), runs = draw(true);
+    EXPECT_TRUE(runs.vertices.empty());
+    EXPECT_EQ(runs.batches().size(), 1u) << "all in one draw call";
+    const std::vector<Vertex> built = ExpandRuns(runs.runs);
+    ASSERT_EQ(built.size(), triangles.vertices.size()) << "line width " << c.lineWidth;
+    for (std::size_t k = 0; k < built.size(); ++k)
+      EXPECT_TRUE(SameCorner(built[k], triangles.vertices[k])) << "line width " << c.lineWidth << ", corner " << k;
+  }
+}
+
+// Lines and triangles take turns in one batch state: the order of drawing is kept (a run never jumps
+// ahead of the triangles before it) at the cost of a draw call per change; a sorted run keeps its
+// lines as triangles so it still groups by state.
+TEST(LineRunsTest, RunsAndTrianglesKeepTheirOrder) {
+  CapturingBackend backend(true);
+  backend.keepBatches = true;
+  Graphics gfx(backend);
+  gfx.OpenDisplay({1024, 768, 32, 60, true});
+  gfx.SetBlend(kAddBlend);
+  const float strip[6] = {10, 10, 50, 10, 50, 60};
+  gfx.LineStrip(strip, 3);
+  gfx.LineStrip(strip, 2);
+  gfx.Rect(5, 5, 10, 10);
+  gfx.LineStrip(strip, 3);
+  gfx.BeginSortedRun();
+  gfx.LineStrip(strip, 3);
+  gfx.EndSortedRun();
+  gfx.Flush();
+  const auto& b = backend.batches();
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(b[0].linePointCount, 5);
+  EXPECT_EQ(b[1].indexCount, 6);
+  EXPECT_EQ(b[2].linePointCount, 3);
+  EXPECT_EQ(b[3].indexCount, 12);
+  EXPECT_EQ(b[3].linePointCount, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "effects/grid.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game.h"
+#include "support/line_runs.h"
 
 namespace qv {
 namespace {
@@ -285,13 +286,13 @@ TEST_F(GridDrawTest, EveryStyleCostsAtMostFourDrawCalls) {
   for (int style = 0; style <= 20; ++style) {
     hp.gfx.Cls();
     hp.gfx.Flip(true);
-    const long long before = hp.backend.verticesSent();
+    const long long before = hp.backend.verticesSent() + hp.backend.linePointsSent();
     DrawGrid(game, style, false);
     hp.gfx.Flush();
     EXPECT_LE(hp.gfx.DrawCallsThisFrame(), 4) << "style " << style;
     if (style < 20) {
       EXPECT_GE(hp.gfx.DrawCallsThisFrame(), 1) << "style " << style;
-      EXPECT_GT(hp.backend.verticesSent(), before) << "style " << style;
+      EXPECT_GT(hp.backend.verticesSent() + hp.backend.linePointsSent(), before) << "style " << style;
     } else {
       EXPECT_EQ(hp.gfx.DrawCallsThisFrame(), 0);
     }
@@ -407,6 +408,54 @@ TEST_F(GridDrawTest, StylesNeverReadOutsideTheLatticeWhateverTheWindow) {
       ASSERT_LE(w.lastRow, game.grid.cellsDown);
       ASSERT_LE(w.firstColumn, w.lastColumn);
       ASSERT_LE(w.firstRow, w.lastRow);
+    }
+  }
+}
+
+// Where the device builds line quads itself, the grid writes its polylines straight into the batch
+// instead of through LineStrip; every style must still put exactly the same corners on the screen, in
+// the same order, as on a device that takes triangles: on a bent lattice seen whole, and on a large
+// one seen through the screen (where the drawing is cut to what can reach it).
+TEST(GridLineRunsTest, EveryStyleDrawsTheSameCornersEitherWay) {
+  struct Case {
+    int spacing, fieldWidth, fieldHeight;
+    int fullGrid;
+  };
+  for (const Case& c : {Case{2, 1024, 768, 0}, Case{0, 2048, 1536, 1}}) {
+    for (int style = 0; style < 20; ++style) {
+      std::vector<Vertex> corners[2];
+      for (int runs = 0; runs < 2; ++runs) {
+        test::CornerBackend backend(runs == 1);
+        Graphics gfx(backend);
+        HeadlessInput input;
+        HeadlessAudio audio;
+        HeadlessClock clock;
+        Rng rng(1);
+        Platform platform{gfx, input, audio, clock, rng};
+        Game game(platform);
+        ASSERT_TRUE(gfx.OpenDisplay({1024, 768, 32, 60, true}));
+        game.images.particle = gfx.ImageFromPixels(Sprite(16), 16, 16, 1);
+        game.view.fieldWidth = c.fieldWidth;
+        game.view.fieldHeight = c.fieldHeight;
+        game.view.viewWidth = 1024;
+        game.view.viewHeight = 768;
+        game.view.scrollX = (c.fieldWidth - 1024) / 2;
+        game.view.scrollY = (c.fieldHeight - 768) / 2;
+        game.settings.fullGrid = c.fullGrid;
+        ConfigureGrid(game.grid, c.spacing, c.fieldWidth, c.fieldHeight);
+        for (int n = 0; n < 12; ++n) {
+          PullGrid(game.grid, static_cast<float>(c.fieldWidth * (n % 4 + 1) / 5), static_cast<float>(c.fieldHeight * (n / 4 + 1) / 4), 8, 7);
+          ShockGrid(game.grid, c.fieldWidth * n / 12, c.fieldHeight / 2);
+        }
+        for (int f = 0; f < 6; ++f) UpdateGrid(game.grid);
+        DrawGrid(game, style, false);
+        gfx.Flip(true);
+        corners[runs] = backend.corners;
+      }
+      ASSERT_EQ(corners[1].size(), corners[0].size()) << "style " << style << ", spacing " << c.spacing;
+      ASSERT_FALSE(corners[0].empty()) << "style " << style;
+      for (std::size_t k = 0; k < corners[0].size(); ++k)
+        ASSERT_TRUE(test::SameCorner(corners[1][k], corners[0][k])) << "style " << style << ", corner " << k;
     }
   }
 }

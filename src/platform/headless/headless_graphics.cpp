@@ -41,7 +41,12 @@ bool HeadlessGraphicsBackend::GrabFrame(TextureId& texture, int, int, int w, int
 void HeadlessGraphicsBackend::Draw(const BatchState& state, const Vertex*, int vertexCount, const std::uint32_t*,
                                    int indexCount) {
   verticesSent_ += vertexCount;
-  if (keepBatches) batches_.push_back({state, vertexCount, indexCount});
+  if (keepBatches) batches_.push_back({state, vertexCount, indexCount, 0});
+}
+
+void HeadlessGraphicsBackend::DrawLineRuns(const BatchState& state, const LinePoint*, int pointCount) {
+  linePointsSent_ += pointCount;
+  if (keepBatches) batches_.push_back({state, 0, 0, pointCount});
 }
 
 }  // namespace qv

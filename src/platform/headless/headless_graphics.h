@@ -17,12 +17,16 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
     BatchState state;
     int vertexCount = 0;
     int indexCount = 0;
+    int linePointCount = 0;  // a batch of line runs has these instead of vertices
   };
 
   // Sizes the pretend desktop offers: full-screen modes by (width, height, depth) and the largest window.
   std::set<std::tuple<int, int, int>> fullscreenModes = {{1024, 768, 32}, {640, 480, 16}};
   int desktopWidth = 1920, desktopHeight = 1200;
   bool keepBatches = false;  // keep every batch of the current frame (off for benchmarks)
+  // Whether it takes lines as runs of points, as an OpenGL device with shaders does (off: as an older
+  // one, which gets them as triangles).
+  bool drawsLineRuns = true;
   // Called after each presented frame: tests look at the whole program between its frames.
   std::function<void()> onPresent;
 
@@ -39,11 +43,14 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   bool GrabFrame(TextureId& texture, int x, int y, int w, int h) override;
   void Draw(const BatchState& state, const Vertex* vertices, int vertexCount, const std::uint32_t* indices,
             int indexCount) override;
+  bool DrawsLineRuns() const override { return drawsLineRuns; }
+  void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
 
   const DisplayRequest& opened() const { return opened_; }
   int opens() const { return opens_; }
   const std::vector<Batch>& batches() const { return batches_; }
   long long verticesSent() const { return verticesSent_; }
+  long long linePointsSent() const { return linePointsSent_; }
   int presents() const { return presents_; }
   int lastPresentVsync() const { return lastVsync_; }
 
@@ -54,6 +61,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   TextureId nextTexture_ = 1;
   std::vector<Batch> batches_;
   long long verticesSent_ = 0;
+  long long linePointsSent_ = 0;
   int presents_ = 0;
   int lastVsync_ = -1;
 };

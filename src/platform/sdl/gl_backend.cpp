@@ -131,6 +131,10 @@ bool GlBackend::Open(const DisplayRequest& request) {
       window_ = nullptr;
       return false;
     }
+    // An older driver draws lines as triangles, silently; a shader it refuses is worth a line.
+    std::string fault;
+    if (!lineRuns_.SetUp(fault) && !fault.empty())
+      std::fprintf(stderr, "quorvax: lines are drawn as triangles: %s\n", fault.c_str());
   } else {
     // Keep the window and its context (and so every texture) and change its size or mode.
     SDL_SetWindowFullscreen(window_, 0);
@@ -340,6 +344,13 @@ void GlBackend::Draw(const BatchState& state, const Vertex* vertices, int, const
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].rgba);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
+}
+
+void GlBackend::DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) {
+  if (!window_ || pointCount < 2) return;
+  ApplyBlend(state.blend);
+  ApplyViewport(state.viewport);
+  lineRuns_.Draw(points, pointCount);
 }
 
 }  // namespace qv

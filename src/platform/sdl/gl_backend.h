@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/graphics.h"
+#include "platform/sdl/gl_line_runs.h"
 
 namespace qv {
 
@@ -47,6 +48,12 @@ class GlBackend : public GraphicsBackend {
   bool GrabFrame(TextureId& texture, int x, int y, int w, int h) override;
   void Draw(const BatchState& state, const Vertex* vertices, int vertexCount, const std::uint32_t* indices,
             int indexCount) override;
+  bool DrawsLineRuns() const override { return lineRuns_.Ready() && allowLineRuns; }
+  void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
+
+  // Off: lines are sent as triangles even where the driver could build them (read when a display
+  // opens; the tests compare the two pictures).
+  bool allowLineRuns = true;
 
   const FrameMapping& mapping() const { return mapping_; }
   SDL_Window* window() const { return window_; }
@@ -66,6 +73,7 @@ class GlBackend : public GraphicsBackend {
   Viewport currentViewport_{-1, -1, -1, -1};
   int swapInterval_ = -2;
   int refreshHz_ = 60;
+  GlLineRuns lineRuns_;
 };
 
 }  // namespace qv

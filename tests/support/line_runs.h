@@ -1,0 +1,90 @@
+// What reaches a drawing device, for tests that compare the two ways lines can go there: as
+// triangles Graphics builds, or as runs of points the device builds quads from.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/headless/headless_graphics.h"
+
+namespace qv::test {
+
+// Keeps every vertex and index that reaches the device, and every point of the line runs of a device
+// that takes them.
+class CapturingBackend : public HeadlessGraphicsBackend {
+ public:
+  explicit CapturingBackend(bool lineRuns = false) { drawsLineRuns = lineRuns; }
+  void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
+            int indexCount) override {
+    vertices.insert(vertices.end(), v, v + vertexCount);
+    indices.insert(indices.end(), idx, idx + indexCount);
+    HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
+  }
+  void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override {
+    runs.insert(runs.end(), points, points + pointCount);
+    HeadlessGraphicsBackend::DrawLineRuns(state, points, pointCount);
+  }
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<LinePoint> runs;
+};
+
+// What the OpenGL device's line shader builds from runs of points, step for step: the four corners of
+// every segment quad in the order Graphics writes them (texture coordinates left at 0).
+inline std::vector<Vertex> ExpandRuns(const std::vector<LinePoint>& points) {
+  std::vector<Vertex> quads;
+  for (std::size_t n = 0; n + 1 < points.size(); ++n) {
+    const LinePoint &from = points[n], &to = points[n + 1];
+    const float fromWidth = std::fabs(from.ends);
+    if (fromWidth >= 1099511627776.0f) continue;  // 2^40: a point that ends its run
+    const float halfWidth = fromWidth;
+    float ax = from.x + 0.5f, ay = from.y + 0.5f, bx = to.x + 0.5f, by = to.y + 0.5f;
+    float dx = bx - ax, dy = by - ay;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len > 1e-6f) {
+      dx /= len;
+      dy /= len;
+    } else {
+      dx = 1;
+      dy = 0;
+    }
+    const float startCap = from.ends < 0 ? 0.5f : 0.0f, endCap = std::fabs(to.ends) >= 1099511627776.0f ? 0.5f : 0.0f;
+    ax -= dx * startCap;
+    ay -= dy * startCap;
+    bx += dx * endCap;
+    by += dy * endCap;
+    const float nx = -dy * halfWidth, ny = dx * halfWidth;
+    quads.push_back({ax + nx, ay + ny, 0, 0, from.rgba});
+    quads.push_back({bx + nx, by + ny, 0, 0, to.rgba});
+    quads.push_back({bx - nx, by - ny, 0, 0, to.rgba});
+    quads.push_back({ax - nx, ay - ny, 0, 0, from.rgba});
+  }
+  return quads;
+}
+
+// Position and colour to the bit (a line run carries no texture coordinates).
+inline bool SameCorner(const Vertex& a, const Vertex& b) {
+  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 && a.rgba == b.rgba;
+}
+
+
+// Every corner the device draws in the order it draws them: triangle vertices as sent, line runs as
+// the device builds them.
+class CornerBackend : public HeadlessGraphicsBackend {
+ public:
+  explicit CornerBackend(bool lineRuns) { drawsLineRuns = lineRuns; }
+  void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
+            int indexCount) override {
+    corners.insert(corners.end(), v, v + vertexCount);
+    HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
+  }
+  void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override {
+    const std::vector<Vertex> built = ExpandRuns(std::vector<LinePoint>(points, points + pointCount));
+    corners.insert(corners.end(), built.begin(), built.end());
+    HeadlessGraphicsBackend::DrawLineRuns(state, points, pointCount);
+  }
+  std::vector<Vertex> corners;
+};
+
+}  // namespace qv::test
