@@ -160,14 +160,15 @@ class Strip {
       run_ = gfx_.BeginLineRun(std::max(more, 2), coloured_);
       if (run_) {
         room_ = std::max(more, 2);
-        point_ = gfx_.LineRunPoint();
+        const LinePoint point = gfx_.LineRunPoint();
+        flat_ = point.rgba;
+        halfWidth_ = point.ends;
       }
     }
   }
   void Add(float x, float y) {
     if (run_) {
-      if (count_ == room_) Grow(64);  // more points than reserved
-      run_[count_++] = {x, y, point_.rgba, point_.ends};
+      Put(x, y, flat_);
       return;
     }
     points_.push_back(x);
@@ -176,8 +177,7 @@ class Strip {
   }
   void Add(float x, float y, const std::uint8_t* rgb) {
     if (run_) {
-      if (count_ == room_) Grow(64);
-      run_[count_++] = {x, y, Graphics::OpaqueColour(rgb), point_.ends};
+      Put(x, y, Graphics::OpaqueColour(rgb));
       return;
     }
     Add(x, y);
@@ -185,7 +185,8 @@ class Strip {
   }
   void Flush() {
     if (run_) {
-      gfx_.EndLineRun(count_);
+      if (count_ >= 2) PutLinePoint(run_ + count_ - 1, held_.x, held_.y, held_.rgba, EndsRun(halfWidth_));
+      gfx_.EndLineRuns(count_ >= 2 ? count_ : 0);
       run_ = nullptr;
     } else if (count_ >= 2) {
       gfx_.LineStrip(points_.data(), count_, coloured_ ? colours_.data() : nullptr);
@@ -196,6 +197,14 @@ class Strip {
   }
 
  private:
+  // A run's points are written once and never read back: the latest is held until the next one (or
+  // the end of the run) tells whether it is the last.
+  void Put(float x, float y, std::uint32_t rgba) {
+    if (count_ > 0) PutLinePoint(run_ + count_ - 1, held_.x, held_.y, held_.rgba, count_ == 1 ? StartsRun(halfWidth_) : halfWidth_);
+    if (count_ == room_) Grow(64);  // more points than reserved
+    held_ = {x, y, rgba, 0};
+    ++count_;
+  }
   void Grow(int more) {
     run_ = gfx_.GrowLineRun(count_, room_ - count_ + more) - count_;
     room_ += more;
@@ -207,7 +216,38 @@ class Strip {
   bool coloured_;
   LinePoint* run_ = nullptr;  // the line run being written, or null
   int count_ = 0, room_ = 0;
-  LinePoint point_{};
+  std::uint32_t flat_ = 0;
+  float halfWidth_ = 0.5f;
+  LinePoint held_{};
+};
+
+// Many short polylines written straight into the batch where the device takes line runs (false
+// elsewhere: draw them with LineStrip then). Take(n) gives room for the next n points.
+class ShortRuns {
+ public:
+  ShortRuns(Graphics& gfx, bool coloured) : gfx_(gfx), out_(gfx.BeginLineRun(kChunk, coloured)), room_(kChunk) {}
+  ~ShortRuns() {
+    if (out_) gfx_.EndLineRuns(count_);
+  }
+  ShortRuns(const ShortRuns&) = delete;
+  ShortRuns& operator=(const ShortRuns&) = delete;
+
+  explicit operator bool() const { return out_ != nullptr; }
+  LinePoint* Take(int n) {
+    if (count_ + n > room_) {
+      out_ = gfx_.GrowLineRun(count_, room_ - count_ + kChunk + n) - count_;
+      room_ += kChunk + n;
+    }
+    LinePoint* at = out_ + count_;
+    count_ += n;
+    return at;
+  }
+
+ private:
+  static constexpr int kChunk = 4096;
+  Graphics& gfx_;
+  LinePoint* out_;
+  int count_ = 0, room_;
 };
 
 // Everything one DrawGrid call works with.
@@ -387,7 +427,21 @@ struct GridDraw {
     const std::uint8_t blue[3] = {UnitToByte(0.005f), UnitToByte(0.05f), UnitToByte(0.3f)};
     const std::uint8_t colours[12] = {blue[0], blue[1], blue[2], blue[0], blue[1], blue[2],
                                       blue[0], blue[1], blue[2], blue[0], blue[1], blue[2]};
+    ShortRuns runs(gfx, true);
+    const std::uint32_t rgba = Graphics::OpaqueColour(blue);
     ForCells(c0 - c0 % 2, c1 - 1, r0 - r0 % 2, r1 - 1, true, [&](int i, int j) {
+      if (runs) {  // the same two polylines, point by point
+        const float hw = Graphics::LineRunHalfWidth(1 + Stretch(i, j));
+        const float ax = Px(i + 1, j), ay = Py(i + 1, j), bx = Px(i + 1, j + 1), by = Py(i + 1, j + 1);
+        LinePoint* p = runs.Take(6);
+        PutLinePoint(p, ax, ay, rgba, StartsRun(hw));
+        PutLinePoint(p + 1, bx, by, rgba, hw);
+        PutLinePoint(p + 2, Px(i, j + 1), Py(i, j + 1), rgba, hw);
+        PutLinePoint(p + 3, ax, ay, rgba, EndsRun(hw));
+        PutLinePoint(p + 4, Px(i, j), Py(i, j), rgba, StartsRun(hw));
+        PutLinePoint(p + 5, bx, by, rgba, EndsRun(hw));
+        return;
+      }
       gfx.SetLineWidth(1 + Stretch(i, j));
       const float closed[8] = {Px(i + 1, j), Py(i + 1, j), Px(i + 1, j + 1), Py(i + 1, j + 1),
                                Px(i, j + 1), Py(i, j + 1), Px(i + 1, j), Py(i + 1, j)};

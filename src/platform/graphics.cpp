@@ -380,6 +380,7 @@ void Graphics::EndSortedRun() {
 
 void Graphics::Flush() {
   if (!linePoints_.empty()) {
+    _mm_sfence();  // the points were written past the cache
     backend_.DrawLineRuns(batch_, linePoints_.data(), static_cast<int>(linePoints_.size()));
     ++drawCallsThisFrame_;
     linePoints_.clear();
@@ -517,8 +518,8 @@ void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
       const float ox = line[2] - line[0], oy = line[3] - line[1];
       const std::uint8_t* c = rgb + 3 * static_cast<std::size_t>(i);
       const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
-      out[0] = {ax, ay, rgba, StartsRun(ends)};
-      out[1] = {ax + ox * t.m00 + oy * t.m01, ay + ox * t.m10 + oy * t.m11, rgba, EndsRun(ends)};
+      PutLinePoint(out, ax, ay, rgba, StartsRun(ends));
+      PutLinePoint(out + 1, ax + ox * t.m00 + oy * t.m01, ay + ox * t.m10 + oy * t.m11, rgba, EndsRun(ends));
     }
     return;
   }
@@ -662,13 +663,11 @@ void Graphics::LineStrip(const float* xy, int pointCount, const std::uint8_t* rg
     linePoints_.resize(base + static_cast<std::size_t>(pointCount));
     LinePoint* out = linePoints_.data() + base;
     const float ends = std::min(hw, kMaxLineHalfWidth);
-    if (rgb) {
-      for (int i = 0; i < pointCount; ++i) out[i] = {xy[2 * i], xy[2 * i + 1], OpaqueColour(rgb + 3 * i), ends};
-    } else {
-      for (int i = 0; i < pointCount; ++i) out[i] = {xy[2 * i], xy[2 * i + 1], flat, ends};
+    const int last = pointCount - 1;
+    for (int i = 0; i <= last; ++i) {
+      const float marked = i == 0 ? StartsRun(ends) : (i == last ? EndsRun(ends) : ends);
+      PutLinePoint(out + i, xy[2 * i], xy[2 * i + 1], rgb ? OpaqueColour(rgb + 3 * i) : flat, marked);
     }
-    out[0].ends = StartsRun(out[0].ends);
-    out[pointCount - 1].ends = EndsRun(out[pointCount - 1].ends);
     return;
   }
   const int segments = pointCount - 1;
@@ -721,9 +720,7 @@ void Graphics::LineStrip(const float* xy, int pointCount, const std::uint8_t* rg
   }
 }
 
-LinePoint Graphics::LineRunPoint() const {
-  return {0, 0, CurrentRgba(), std::min((lineWidth_ >= 1 ? lineWidth_ : 1) * 0.5f, kMaxLineHalfWidth)};
-}
+LinePoint Graphics::LineRunPoint() const { return {0, 0, CurrentRgba(), LineRunHalfWidth(lineWidth_)}; }
 
 LinePoint* Graphics::BeginLineRun(int room, bool vertexColours) {
   if (!UsesLineRuns() || recorder_ || room < 2 || (!vertexColours && DrawsNothing())) return nullptr;
@@ -737,6 +734,10 @@ LinePoint* Graphics::GrowLineRun(int written, int more) {
   const std::size_t at = runStart_ + static_cast<std::size_t>(std::max(written, 0));
   linePoints_.resize(at + static_cast<std::size_t>(std::max(more, 0)));
   return linePoints_.data() + at;
+}
+
+void Graphics::EndLineRuns(int written) {
+  linePoints_.resize(runStart_ + static_cast<std::size_t>(std::max(written, 0)));
 }
 
 void Graphics::EndLineRun(int written) {

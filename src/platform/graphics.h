@@ -12,6 +12,9 @@
 // are added.
 #pragma once
 
+#include <xmmintrin.h>
+
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,7 +64,7 @@ using IndexBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint3
 // its last point the cap after it, as Graphics::LineStrip draws them. `ends` holds half the line width
 // (0.5 to kMaxLineHalfWidth), negative where the point starts its run, and multiplied by
 // kLineRunEndScale where it ends its run (a power of two: the width keeps every bit).
-struct LinePoint {
+struct alignas(16) LinePoint {
   float x, y;  // frame coordinates
   std::uint32_t rgba;
   float ends;
@@ -70,6 +73,13 @@ constexpr float kMaxLineHalfWidth = 2047.0f, kLineRunEndScale = 1844674407370955
 constexpr float StartsRun(float ends) { return -ends; }
 constexpr float EndsRun(float ends) { return ends * kLineRunEndScale; }
 using LinePointBuffer = std::vector<LinePoint, UninitializedAllocator<LinePoint>>;
+
+// Writes a line run point without bringing its memory into the cache first. A batch is written once
+// and then only read by the device, and such stores are several times faster for it on most machines
+// (the batch is sealed with a fence before the device reads it).
+inline void PutLinePoint(LinePoint* at, float x, float y, std::uint32_t rgba, float ends) {
+  _mm_stream_ps(reinterpret_cast<float*>(at), _mm_setr_ps(x, y, std::bit_cast<float>(rgba), ends));
+}
 
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
@@ -204,13 +214,20 @@ class Graphics {
   // `room` points and returns where they go, else null (draw with LineStrip then). Each point is
   // LineRunPoint() with its position set, or with its own opaque colour when `vertexColours`.
   // GrowLineRun makes room for `more` points after the first `written` and returns where they go;
-  // EndLineRun keeps the first `written` points (a run of fewer than two draws nothing). Nothing else
-  // may be drawn between BeginLineRun and EndLineRun.
+  // EndLineRun keeps the first `written` points (a run of fewer than two draws nothing) and marks its
+  // ends. Nothing else may be drawn between BeginLineRun and EndLineRun. Many short runs can go
+  // between the two as well, their ends marked by the caller (StartsRun, EndsRun): EndLineRuns then
+  // keeps the points as they are.
   LinePoint* BeginLineRun(int room, bool vertexColours);
   LinePoint* GrowLineRun(int written, int more);
   void EndLineRun(int written);
+  void EndLineRuns(int written);
   // A point of a line run in the current colour, alpha and line width, at (0, 0).
   LinePoint LineRunPoint() const;
+  // Half of a line width as a line run point carries it (as thin as one pixel at least).
+  static float LineRunHalfWidth(float width) {
+    return (width >= 1 ? (width * 0.5f < kMaxLineHalfWidth ? width * 0.5f : kMaxLineHalfWidth) : 0.5f);
+  }
   // An opaque colour as a line run point carries it.
   static std::uint32_t OpaqueColour(const std::uint8_t* rgb) {
     return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16) | 0xff000000u;
