@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "effects/grid.h"
@@ -183,6 +184,44 @@ class Strip {
     Add(x, y);
     colours_.insert(colours_.end(), rgb, rgb + 3);
   }
+  // n points in a straight walk through the lattice: point t at xs[t * step], ys[t * step], moved by
+  // the scroll offsets. The same as adding them one by one, in a loop that keeps its state at hand.
+  void AddWalk(const float* xs, const float* ys, std::ptrdiff_t step, int n, float scrollX, float scrollY) {
+    if (n <= 0) return;
+    Reserve(n);
+    if (!run_) {
+      for (int t = 0; t < n; ++t) Add(xs[t * step] - scrollX, ys[t * step] - scrollY);
+      return;
+    }
+    LinePoint* out = run_;
+    int count = count_;
+    float hx = held_.x, hy = held_.y;
+    const std::uint32_t rgba = flat_;
+    const float hw = halfWidth_;
+    if (count == 0) {  // the run's first point
+      hx = xs[0] - scrollX;
+      hy = ys[0] - scrollY;
+      count = 1;
+      xs += step;
+      ys += step;
+      --n;
+    } else if (held_.rgba != rgba) {  // a point of another colour is held
+      PutLinePoint(out + count - 1, hx, hy, held_.rgba, count == 1 ? StartsRun(hw) : hw);
+      hx = xs[0] - scrollX;
+      hy = ys[0] - scrollY;
+      ++count;
+      xs += step;
+      ys += step;
+      --n;
+    }
+    for (int t = 0; t < n; ++t, ++count) {
+      PutLinePoint(out + count - 1, hx, hy, rgba, count == 1 ? StartsRun(hw) : hw);
+      hx = xs[t * step] - scrollX;
+      hy = ys[t * step] - scrollY;
+    }
+    count_ = count;
+    held_ = {hx, hy, rgba, 0};
+  }
   void Flush() {
     if (run_) {
       if (count_ >= 2) PutLinePoint(run_ + count_ - 1, held_.x, held_.y, held_.rgba, EndsRun(halfWidth_));
@@ -286,18 +325,22 @@ struct GridDraw {
     xy[7] = Py(i, j + 1);
   }
 
+  // n points from (i, j) in steps of (di, dj).
+  void Walk(Strip& strip, int i, int j, int di, int dj, int n) const {
+    const int k = K(i, j);
+    strip.AddWalk(grid.x.data() + k, grid.y.data() + k, static_cast<std::ptrdiff_t>(di) * grid.Rows() + dj, n, scrollX, scrollY);
+  }
+
   // Polylines along one column (rows from..to) and along one row (columns from..to), cut to the part
   // near the screen.
   void ColumnStrip(Strip& strip, int i, int from, int to) const {
     const int first = std::max(from, nr0), last = std::min(to, nr1);
-    strip.Reserve(last - first + 1);
-    for (int j = first; j <= last; ++j) strip.Add(Px(i, j), Py(i, j));
+    if (first <= last) Walk(strip, i, first, 0, 1, last - first + 1);
     strip.Flush();
   }
   void RowStrip(Strip& strip, int j, int from, int to) const {
     const int first = std::max(from, nc0), last = std::min(to, nc1);
-    strip.Reserve(last - first + 1);
-    for (int i = first; i <= last; ++i) strip.Add(Px(i, j), Py(i, j));
+    if (first <= last) Walk(strip, first, j, 1, 0, last - first + 1);
     strip.Flush();
   }
 
@@ -407,14 +450,12 @@ struct GridDraw {
     gfx.SetLineWidth(1.5f);
     auto downRight = [&](int a, int b) {
       const int tLo = std::max({0, nc0 - a, nr0 - b}), tHi = std::min({c1 - a, r1 - b, nc1 - a, nr1 - b});
-      strip.Reserve(tHi - tLo + 1);
-      for (int t = tLo; t <= tHi; ++t) strip.Add(Px(a + t, b + t), Py(a + t, b + t));
+      if (tLo <= tHi) Walk(strip, a + tLo, b + tLo, 1, 1, tHi - tLo + 1);
       strip.Flush();
     };
     auto downLeft = [&](int a, int b) {
       const int tLo = std::max({0, a - nc1, nr0 - b}), tHi = std::min({a, r1 - b, a - nc0, nr1 - b});
-      strip.Reserve(tHi - tLo + 1);
-      for (int t = tLo; t <= tHi; ++t) strip.Add(Px(a - t, b + t), Py(a - t, b + t));
+      if (tLo <= tHi) Walk(strip, a - tLo, b + tLo, -1, 1, tHi - tLo + 1);
       strip.Flush();
     };
     for (int b = r1; b >= 0; --b) downRight(0, b);
