@@ -184,6 +184,38 @@ class Strip {
     Add(x, y);
     colours_.insert(colours_.end(), rgb, rgb + 3);
   }
+  // n points, point t in the colour `at(t)` gives it: the same as adding them one by one, in a loop
+  // that keeps its state at hand.
+  struct Point {
+    float x, y;
+    std::uint32_t rgba;  // opaque
+  };
+  template <typename PointAt>
+  void AddEach(int n, PointAt at) {
+    if (n <= 0) return;
+    Reserve(n);
+    if (!run_) {
+      for (int t = 0; t < n; ++t) {
+        const Point p = at(t);
+        const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(p.rgba), static_cast<std::uint8_t>(p.rgba >> 8),
+                                     static_cast<std::uint8_t>(p.rgba >> 16)};
+        Add(p.x, p.y, rgb);
+      }
+      return;
+    }
+    LinePoint* out = run_;
+    int count = count_;
+    LinePoint held = held_;
+    const float hw = halfWidth_;
+    for (int t = 0; t < n; ++t, ++count) {
+      const Point p = at(t);
+      if (count > 0) PutLinePoint(out + count - 1, held.x, held.y, held.rgba, count == 1 ? StartsRun(hw) : hw);
+      held = {p.x, p.y, p.rgba, 0};
+    }
+    count_ = count;
+    held_ = held;
+  }
+
   // n points in a straight walk through the lattice: point t at xs[t * step], ys[t * step], moved by
   // the scroll offsets. The same as adding them one by one, in a loop that keeps its state at hand.
   void AddWalk(const float* xs, const float* ys, std::ptrdiff_t step, int n, float scrollX, float scrollY) {
@@ -622,11 +654,41 @@ class SpiralPass {
       return;
     }
     Skip(mLo);
-    strip_.Reserve(static_cast<int>(mHi - mLo + 1));
-    for (long long m = mLo; m <= mHi; ++m) {
-      const int moving = from + dir * static_cast<int>(m);
-      Vertex(horizontal ? moving : fixed, horizontal ? fixed : moving, horizontal);
-    }
+    // Vertex after vertex from from + dir mLo: the moving index, the phase and the lattice point.
+    int moving = from + dir * static_cast<int>(mLo);
+    float phase = phase_;
+    const int firstI = horizontal ? moving : fixed, firstJ = horizontal ? fixed : moving;
+    const std::ptrdiff_t step = horizontal ? static_cast<std::ptrdiff_t>(dir) * d_.grid.Rows() : dir;
+    const float* xs = d_.grid.x.data() + d_.K(firstI, firstJ);
+    const float* ys = d_.grid.y.data() + d_.K(firstI, firstJ);
+    const std::uint8_t dim = UnitToByte(0.05f);
+    const int shift = 8 * (pass_ - 1);  // the channel the wave is in
+    const std::uint32_t others = ((dim | (dim << 8) | (dim << 16)) & ~(0xffu << shift)) | 0xff000000u;
+    const float scrollX = d_.scrollX, scrollY = d_.scrollY;
+    strip_.AddEach(static_cast<int>(mHi - mLo + 1), [&](int t) {
+      phase += 6;
+      if (phase >= 360) phase -= 360;
+      const int whole = static_cast<int>(phase);
+      const std::uint8_t wave = whole >= 0 && whole < 360 && static_cast<float>(whole) == phase ? waves_[whole] : Wave(phase);
+      const int i = horizontal ? moving : fixed, j = horizontal ? fixed : moving;
+      moving += dir;
+      Strip::Point p{0, 0, others | (static_cast<std::uint32_t>(wave) << shift)};
+      if (pass_ == 3) {  // the lattice at rest, at the default pitch
+        p.x = kDefaultCell * i - scrollX;
+        p.y = kDefaultCell * j - scrollY;
+        return p;
+      }
+      const float x = xs[t * step], y = ys[t * step];
+      p.x = x - scrollX;
+      p.y = y - scrollY;
+      // Pass 1 moves the points that stray more than a pixel from the default pitch along the run.
+      if (pass_ == 1 && (horizontal ? std::fabs(x - kDefaultCell * i) > 1 : std::fabs(y - kDefaultCell * j) > 1)) {
+        p.x -= 4;
+        p.y -= 4;
+      }
+      return p;
+    });
+    phase_ = phase;
     Skip(count - 1 - mHi);
   }
 
@@ -635,33 +697,6 @@ class SpiralPass {
     if (count <= 0) return;
     strip_.Flush();
     phase_ = static_cast<float>(std::fmod(static_cast<double>(phase_) + 6.0 * static_cast<double>(count), 360.0));
-  }
-
-  void Vertex(int i, int j, bool horizontal) {
-    phase_ += 6;
-    if (phase_ >= 360) phase_ -= 360;
-    const int whole = static_cast<int>(phase_);
-    const std::uint8_t wave = whole >= 0 && whole < 360 && static_cast<float>(whole) == phase_ ? waves_[whole] : Wave(phase_);
-    const std::uint8_t dim = UnitToByte(0.05f);
-    const std::uint8_t rgb[3][3] = {{wave, dim, dim}, {dim, wave, dim}, {dim, dim, wave}};
-    float x, y;
-    if (pass_ == 3) {  // the lattice at rest, at the default pitch
-      x = kDefaultCell * i - d_.scrollX;
-      y = kDefaultCell * j - d_.scrollY;
-    } else {
-      x = d_.Px(i, j);
-      y = d_.Py(i, j);
-      if (pass_ == 1) {
-        const int k = d_.K(i, j);
-        const bool away = horizontal ? std::fabs(d_.grid.x[k] - kDefaultCell * i) > 1
-                                     : std::fabs(d_.grid.y[k] - kDefaultCell * j) > 1;
-        if (away) {
-          x -= 4;
-          y -= 4;
-        }
-      }
-    }
-    strip_.Add(x, y, rgb[pass_ - 1]);
   }
 
   const GridDraw& d_;
