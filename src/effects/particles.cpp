@@ -300,7 +300,7 @@ void DrawParticles(Game& game) {
     if (p.life <= 0) continue;
     SetBoostedColour(gfx, p, 1.25f);
     // A spark at rest has no heading (0 / 0); it draws unrotated, at zero length.
-    gfx.SetRotation(p.vx == 0 && p.vy == 0 ? 0.0f : AtanDeg(static_cast<double>(p.vy) / p.vx));
+    gfx.SetRotationAlong(p.vx, p.vy);
     gfx.SetScale(0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy), 1.2f);
     gfx.DrawImage(image, p.x - sx + p.vx, p.y - sy + p.vy);
   }

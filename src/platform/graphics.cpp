@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <limits>
 
 #include "platform/degmath.h"
 
 namespace qv {
 
 namespace {
+
+// Where a frame of an image lies in its texture: u0, v0, u1, v1.
+void CellUv(const Image& image, int frame, float* uv) {
+  const int col = frame % image.columns, row = frame / image.columns;
+  const float tw = static_cast<float>(image.textureWidth), th = static_cast<float>(image.textureHeight);
+  uv[0] = col * image.cellWidth / tw;
+  uv[1] = row * image.cellHeight / th;
+  uv[2] = (col + 1) * image.cellWidth / tw;
+  uv[3] = (row + 1) * image.cellHeight / th;
+}
 
 // A batch is sent when it holds this many vertices; the buffers are reused frame after frame.
 constexpr int kMaxBatchVertices = 1 << 20;
@@ -264,6 +276,22 @@ void Graphics::SetRotation(float degrees) {
   cosR_ = std::cos(radians);
 }
 
+float Graphics::Rotation() const {
+  if (rotation_ == rotation_) return rotation_;
+  return static_cast<float>(std::atan2(sinR_, cosR_) * kRadToDeg);  // set along a direction
+}
+
+void Graphics::SetRotationAlong(float dx, float dy) {
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0) || !std::isfinite(length)) {
+    SetRotation(0);
+    return;
+  }
+  cosR_ = std::fabs(dx) / length;
+  sinR_ = (dx < 0 ? -dy : dy) / length;
+  rotation_ = std::numeric_limits<float>::quiet_NaN();  // Rotation() works the degrees out when asked
+}
+
 void Graphics::SetScale(float sx, float sy) {
   scaleX_ = sx;
   scaleY_ = sy;
@@ -363,6 +391,7 @@ void Graphics::EndSortedRun() {
   for (int i = 0; i < usedBuckets_; ++i) {
     Bucket& b = buckets_[i];
     if (!b.indices.empty()) {
+      _mm_sfence();
       backend_.Draw(b.state, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                     static_cast<int>(b.indices.size()));
       ++drawCallsThisFrame_;
@@ -386,6 +415,7 @@ void Graphics::Flush() {
     linePoints_.clear();
   }
   if (!indices_.empty()) {
+    _mm_sfence();  // quads were written past the cache
     backend_.Draw(batch_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                   static_cast<int>(indices_.size()));
     ++drawCallsThisFrame_;
@@ -394,14 +424,42 @@ void Graphics::Flush() {
   indices_.clear();
 }
 
+// Quads are most of every frame's vertices: written past the cache (see PutLinePoint) wherever the
+// quad starts on a 16-byte boundary, as it does unless a triangle or fan came before it in the batch.
 void Graphics::PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1) {
-  const auto base = static_cast<std::uint32_t>(verts_->size());
-  verts_->push_back({xy[0], xy[1], u0, v0, rgba});
-  verts_->push_back({xy[2], xy[3], u1, v0, rgba});
-  verts_->push_back({xy[4], xy[5], u1, v1, rgba});
-  verts_->push_back({xy[6], xy[7], u0, v1, rgba});
-  const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-  idx_->insert(idx_->end(), idx, idx + 6);
+  const std::size_t baseV = verts_->size(), baseI = idx_->size();
+  verts_->resize(baseV + 4);
+  idx_->resize(baseI + 6);
+  Vertex* out = verts_->data() + baseV;
+  std::uint32_t* index = idx_->data() + baseI;
+  const auto base = static_cast<std::uint32_t>(baseV);
+  if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0 && (reinterpret_cast<std::uintptr_t>(index) & 7) == 0) {
+    const float c = std::bit_cast<float>(rgba);
+    float* f = reinterpret_cast<float*>(out);
+    _mm_stream_ps(f, _mm_setr_ps(xy[0], xy[1], u0, v0));
+    _mm_stream_ps(f + 4, _mm_setr_ps(c, xy[2], xy[3], u1));
+    _mm_stream_ps(f + 8, _mm_setr_ps(v0, c, xy[4], xy[5]));
+    _mm_stream_ps(f + 12, _mm_setr_ps(u1, v1, c, xy[6]));
+    _mm_stream_ps(f + 16, _mm_setr_ps(xy[7], u0, v1, c));
+    auto pair = [](std::uint32_t a, std::uint32_t b) {
+      return static_cast<long long>(a | (static_cast<std::uint64_t>(b) << 32));
+    };
+    auto* pairs = reinterpret_cast<long long*>(index);
+    _mm_stream_si64(pairs, pair(base, base + 1));
+    _mm_stream_si64(pairs + 1, pair(base + 2, base));
+    _mm_stream_si64(pairs + 2, pair(base + 2, base + 3));
+    return;
+  }
+  out[0] = {xy[0], xy[1], u0, v0, rgba};
+  out[1] = {xy[2], xy[3], u1, v0, rgba};
+  out[2] = {xy[4], xy[5], u1, v1, rgba};
+  out[3] = {xy[6], xy[7], u0, v1, rgba};
+  index[0] = base;
+  index[1] = base + 1;
+  index[2] = base + 2;
+  index[3] = base;
+  index[4] = base + 2;
+  index[5] = base + 3;
 }
 
 void Graphics::PushSolidQuad(const float* xy, std::uint32_t rgba) {
@@ -617,17 +675,18 @@ void Graphics::DrawImage(const ImageHandle& image, float x, float y, int frame) 
   batchHasWhite_ = !image->grabbed;
   batchWhiteU_ = image->whiteU;
   batchWhiteV_ = image->whiteV;
-  const int col = frame % image->columns, row = frame / image->columns;
-  const float tw = static_cast<float>(image->textureWidth), th = static_cast<float>(image->textureHeight);
-  float u0 = col * image->cellWidth / tw, v0 = row * image->cellHeight / th;
-  float u1 = (col + 1) * image->cellWidth / tw, v1 = (row + 1) * image->cellHeight / th;
+  float uv[4];
   if (image->grabbed) {  // a screen copy fills its whole texture, upside down
-    u0 = 0;
-    u1 = 1;
-    v0 = 1;
-    v1 = 0;
+    uv[0] = 0;
+    uv[1] = 1;
+    uv[2] = 1;
+    uv[3] = 0;
+  } else if (image->cellUv.size() == 4 * static_cast<std::size_t>(image->frames)) {
+    std::memcpy(uv, &image->cellUv[4 * static_cast<std::size_t>(frame)], sizeof uv);
+  } else {
+    CellUv(*image, frame, uv);
   }
-  PushQuad(corners, CurrentRgba(), u0, v0, u1, v1);
+  PushQuad(corners, CurrentRgba(), uv[0], uv[1], uv[2], uv[3]);
 }
 
 void Graphics::DrawText(std::string_view text, float x, float y) {
@@ -635,7 +694,7 @@ void Graphics::DrawText(std::string_view text, float x, float y) {
   if (recorder_) Record(DrawRecord::kText, {x + originX_, y + originY_}, nullptr, 0, std::string(text));
   std::vector<DrawRecord>* saved = recorder_;
   recorder_ = nullptr;
-  const float savedRot = rotation_, savedSx = scaleX_, savedSy = scaleY_;
+  const float savedRot = rotation_, savedSin = sinR_, savedCos = cosR_, savedSx = scaleX_, savedSy = scaleY_;
   SetRotation(0);
   scaleX_ = scaleY_ = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -643,7 +702,9 @@ void Graphics::DrawText(std::string_view text, float x, float y) {
     if (code <= 32 || code >= 128) continue;
     DrawImage(font_, x + textCellWidth_ * (static_cast<float>(i) + 0.5f), y + textCellHeight_ * 0.5f, code);
   }
-  SetRotation(savedRot);
+  rotation_ = savedRot;
+  sinR_ = savedSin;
+  cosR_ = savedCos;
   scaleX_ = savedSx;
   scaleY_ = savedSy;
   recorder_ = saved;
@@ -828,6 +889,8 @@ ImageHandle Graphics::MakeImage(RgbaImage pixels, int cellWidth, int cellHeight,
   image->whiteU = (texW - kWhiteBlock * 0.5f) / texW;
   image->whiteV = (texH - kWhiteBlock * 0.5f) / texH;
   image->pixels = std::move(kept);
+  image->cellUv.resize(4 * static_cast<std::size_t>(cellCount));
+  for (int frame = 0; frame < cellCount; ++frame) CellUv(*image, frame, &image->cellUv[4 * static_cast<std::size_t>(frame)]);
   return image;
 }
 

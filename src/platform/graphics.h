@@ -14,9 +14,13 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,28 +39,67 @@ struct Vertex {
   std::uint32_t rgba;  // r in the low byte, a in the high byte
 };
 
-// Vertex and index buffers grow without clearing what is about to be written: a batch is filled by
-// resizing and then writing every new element, and clearing first would write each byte twice.
+// A growable array of plain values for batches: it grows without clearing what is about to be
+// written (a batch is filled by making room and then writing every new element, and clearing first
+// would write each byte twice), keeps its memory from frame to frame, and starts on a 64-byte
+// boundary. Only what the drawing layer needs of std::vector.
 template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <typename U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+class BatchBuffer {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  BatchBuffer() = default;
+  BatchBuffer(BatchBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+  BatchBuffer& operator=(BatchBuffer&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
   }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  BatchBuffer(const BatchBuffer&) = delete;
+  BatchBuffer& operator=(const BatchBuffer&) = delete;
+  ~BatchBuffer() { ::operator delete(data_, std::align_val_t{64}); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+  void clear() { size_ = 0; }
+  void reserve(std::size_t n) {
+    if (n > capacity_) Reallocate(n);
   }
+  // New elements are left as they are: the caller writes them.
+  void resize(std::size_t n) {
+    if (n > capacity_) Reallocate(std::max(n, 2 * capacity_));
+    size_ = n;
+  }
+  void push_back(const T& value) {
+    if (size_ == capacity_) Reallocate(std::max<std::size_t>(64, 2 * capacity_));
+    data_[size_++] = value;
+  }
+  void append(const T* first, std::size_t count) {
+    const std::size_t at = size_;
+    resize(size_ + count);
+    std::memcpy(data_ + at, first, count * sizeof(T));
+  }
+
+ private:
+  void Reallocate(std::size_t n) {
+    T* grown = static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64}));
+    if (size_) std::memcpy(grown, data_, size_ * sizeof(T));
+    ::operator delete(data_, std::align_val_t{64});
+    data_ = grown;
+    capacity_ = n;
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
 };
-using VertexBuffer = std::vector<Vertex, UninitializedAllocator<Vertex>>;
-using IndexBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
+using VertexBuffer = BatchBuffer<Vertex>;
+using IndexBuffer = BatchBuffer<std::uint32_t>;
 
 // One point of a run of joined line segments, for a device that builds the segment quads itself:
 // sixteen bytes a point instead of four vertices and six indices a segment. Segment n joins point n to
@@ -72,7 +115,7 @@ struct alignas(16) LinePoint {
 constexpr float kMaxLineHalfWidth = 2047.0f, kLineRunEndScale = 18446744073709551616.0f;  // 2^64
 constexpr float StartsRun(float ends) { return -ends; }
 constexpr float EndsRun(float ends) { return ends * kLineRunEndScale; }
-using LinePointBuffer = std::vector<LinePoint, UninitializedAllocator<LinePoint>>;
+using LinePointBuffer = BatchBuffer<LinePoint>;
 
 // Writes a line run point without bringing its memory into the cache first. A batch is written once
 // and then only read by the device, and such stores are several times faster for it on most machines
@@ -137,6 +180,7 @@ struct Image {
   float whiteU = 0, whiteV = 0;             // a white texel, used by untextured draws
   RgbaImage pixels;                         // kept for reading single pixels
   bool grabbed = false;                     // filled from the screen, not from a file
+  std::vector<float> cellUv;                // u0, v0, u1, v1 of every frame, worked out once
 };
 using ImageHandle = std::shared_ptr<Image>;
 
@@ -181,7 +225,11 @@ class Graphics {
   void SetBlend(int mode);
   int Blend() const { return blend_; }
   void SetRotation(float degrees);
-  float Rotation() const { return rotation_; }
+  float Rotation() const;
+  // The rotation AtanDeg(dy / dx) gives (the line through (dx, dy), between -90 and 90 degrees), from
+  // the direction itself without the trigonometry; no direction (0, 0) or one that is not a number
+  // gives 0.
+  void SetRotationAlong(float dx, float dy);
   void SetScale(float sx, float sy);
   void SetOrigin(float x, float y);
   void SetLineWidth(float width);

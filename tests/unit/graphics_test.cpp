@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
+#include "platform/degmath.h"
 #include "platform/headless/headless_graphics.h"
 #include "support/line_runs.h"
 
@@ -371,6 +373,50 @@ TEST(LineRunsTest, RunsAndTrianglesKeepTheirOrder) {
   EXPECT_EQ(b[2].linePointCount, 3);
   EXPECT_EQ(b[3].indexCount, 12);
   EXPECT_EQ(b[3].linePointCount, 0);
+}
+
+// A rotation set along a direction turns an image exactly as the angle AtanDeg(dy / dx) does (to
+// float rounding), in every quadrant, on the axes and for steep and shallow lines; no direction, or
+// one that is not a number, leaves the image unrotated; and the angle can still be read back.
+TEST(RotationAlongTest, TurnsImagesAsTheAngleOfTheDirectionDoes) {
+  struct Case {
+    float dx, dy;
+    float degrees;  // what Rotation() reads back
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  RgbaImage pixels;
+  pixels.width = 8;
+  pixels.height = 4;
+  pixels.pixels.assign(8 * 4 * 4, 255);
+  for (const Case& c : {Case{3, 4, 53.130102f}, Case{-3, 4, -53.130102f}, Case{-3, -4, 53.130102f},
+                        Case{3, -4, -53.130102f}, Case{5, 0, 0}, Case{-5, 0, 0}, Case{0, 2, 90},
+                        Case{0, -2, -90}, Case{0.001f, 40, 89.998568f}, Case{40, 0.001f, 0.0014324f},
+                        Case{0, 0, 0}, Case{nan, 1, 0}}) {
+    auto corners = [&](bool along) {
+      CapturingBackend backend;
+      Graphics gfx(backend);
+      gfx.OpenDisplay({1024, 768, 32, 60, true});
+      const ImageHandle image = gfx.ImageFromPixels(pixels, 8, 4, 1);
+      gfx.SetScale(3, 1.5f);
+      if (along) {
+        gfx.SetRotationAlong(c.dx, c.dy);
+        EXPECT_NEAR(gfx.Rotation(), c.degrees, 1e-3) << c.dx << ", " << c.dy;
+      } else {
+        const bool none = !(c.dx == c.dx) || (c.dx == 0 && c.dy == 0);
+        gfx.SetRotation(none ? 0.0f : AtanDeg(static_cast<double>(c.dy) / c.dx));
+      }
+      gfx.DrawImage(image, 100, 200);
+      gfx.Flip(true);
+      return backend.vertices;
+    };
+    const std::vector<Vertex> along = corners(true), angle = corners(false);
+    ASSERT_EQ(along.size(), 4u);
+    ASSERT_EQ(angle.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(along[k].x, angle[k].x, 1e-4) << c.dx << ", " << c.dy << " corner " << k;
+      EXPECT_NEAR(along[k].y, angle[k].y, 1e-4) << c.dx << ", " << c.dy << " corner " << k;
+    }
+  }
 }
 
 }  // namespace
