@@ -172,6 +172,7 @@ void BM_WorstFrame(benchmark::State& state) {
     game.grid.vy = played.vy;
     game.grid.columnReach = played.columnReach;
     game.grid.maxOffset = played.maxOffset;
+    game.grid.rest = played.rest;  // the map of blocks at rest that goes with these arrays
     ScrollToShip(game);
     state.ResumeTiming();
     const double t0 = ThreadCpuMs();
