@@ -27,6 +27,11 @@ bool Sized(const Grid& grid) {
          grid.columnReach.size() == static_cast<std::size_t>(grid.cellsAcross + 1);
 }
 
+// Rows in one block of the rest map: small enough that the still parts between the streaks a
+// crowd of shots leaves are whole blocks, large enough that the corners of the four-column sweep
+// where a run of blocks starts or ends stay rare.
+constexpr int kGridBlockRows = 32;
+
 // The rest map: blocks of four columns (the last group may be narrower) by kGridBlockRows rows over
 // the interior points, column groups outermost, with a ring of extra flags around them that tell
 // whether the border points beside each block sit on their rest positions.
@@ -178,9 +183,9 @@ inline F4 Widest(F4 reach, F4 pos, F4 home) {
 // keeps its velocity through damping and comes out where it was. Lanes of points that are not.
 constexpr std::int32_t kStuckSteps = 4;
 inline I4 OffHome(F4 x, F4 y, F4 hx, F4 hy) { return (x != hx) | (y != hy); }
-inline I4 Stirred(I4 offHome, F4 vx, F4 vy) {
-  return offHome | ((Bits(vx) & 0x7fffffff) > kStuckSteps) | ((Bits(vy) & 0x7fffffff) > kStuckSteps);
-}
+// The two velocities are tested together: their bits combined exceed 4 whenever one of them does
+// (and in a few cases where neither does, which only costs the block a visit).
+inline I4 Stirred(I4 offHome, F4 vx, F4 vy) { return offHome | (((Bits(vx) | Bits(vy)) & 0x7fffffff) > kStuckSteps); }
 // Per sweep step, one byte: bit n tells that lane n left its point out of rest, bit 4 + n that the
 // point is off its rest position.
 inline std::uint8_t StepBits(I4 offHome, F4 vx, F4 vy) {
@@ -288,14 +293,20 @@ void SweepRun(const Lattice lattice, int firstColumn, int rowLo, int rowHi, Grou
 // The flags of the block of rows rowLo..rowHi from the step bits of the run that swept it: steps
 // rowLo..rowHi + 3, each with only the lanes whose row lies in the block.
 std::uint8_t BlockFlags(const std::uint8_t* steps, int rowLo, int rowHi) {
-  unsigned stirred = 0, firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-  for (int t = rowLo; t <= rowHi + 3; ++t) {
+  // Between the corners every lane's point lies in the block: bits 0..3 tell of any lane, bit 4 of
+  // the first column and bit 7 of the last.
+  unsigned middle = 0;
+  for (int t = rowLo + 3; t <= rowHi; ++t) middle |= steps[t];
+  unsigned stirred = middle & 15u, firstColumn = middle & 0x10u, lastColumn = middle & 0x80u, firstRow = 0, lastRow = 0;
+  auto corner = [&](int t) {
     const int laneLo = std::max(0, t - rowHi), laneHi = std::min(3, t - rowLo);
     stirred |= steps[t] & ((2u << laneHi) - 1) & ~((1u << laneLo) - 1);
     const unsigned offHome = steps[t] >> 4u;
     if (t <= rowHi) firstColumn |= offHome & 1u;
     if (t >= rowLo + 3) lastColumn |= offHome & 8u;
-  }
+  };
+  for (int t = rowLo; t <= std::min(rowLo + 2, rowHi + 3); ++t) corner(t);
+  for (int t = std::max(rowLo + 3, rowHi + 1); t <= rowHi + 3; ++t) corner(t);
   for (int lane = 0; lane < 4; ++lane) {
     firstRow |= (steps[rowLo + lane] >> 4u) & (1u << lane);
     lastRow |= (steps[rowHi + lane] >> 4u) & (1u << lane);

@@ -39,9 +39,9 @@ struct Grid {
   // cannot reach the screen.
   std::vector<float> columnReach;
   float maxOffset = 0;
-  // Which blocks of the lattice are at rest, one flag per block of four columns by kGridBlockRows
-  // rows, with a ring of flags around them for the border points; kept by the operations here and
-  // by MarkGridMoving. `across` and `down` are the counts the map was made for.
+  // Which blocks of the lattice are at rest, a flag per block of four columns by a few dozen rows,
+  // with a ring of flags around them for the border points; kept by the operations here and by
+  // MarkGridMoving. `across` and `down` are the counts the map was made for.
   struct RestMap {
     int across = -1, down = -1;
     std::vector<std::uint8_t> atRest;
@@ -70,9 +70,6 @@ void ResetGrid(Grid& grid);
 // it is passed over; the lattice after the step is the same, bit for bit, as with every point
 // visited.
 void UpdateGrid(Grid& grid);
-
-// Rows in one block of the rest map.
-inline constexpr int kGridBlockRows = 32;
 
 // Tells the update that any point may have been moved behind its back: every block is visited
 // again on the next step (and the blocks found at rest there are passed over from then on). Needed
