@@ -330,8 +330,8 @@ bool PassedOver(const RestFlags& rest, int g, int b) {
 }
 
 // Four columns, block by block: the blocks that must be visited go in runs through the four-column
-// sweep. A run goes on into the next block unless that block might be passed over, which depends on
-// how the block above it (the end of the run) comes out.
+// sweep. Whether the block after a run may be passed over depends on how the end of the run comes
+// out, so that is decided when the run is done.
 void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
   const int firstColumn = 1 + 4 * g;
   GroupSweep sweep;
@@ -341,8 +341,12 @@ void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, i
       ++b;
       continue;
     }
+    // Stopping a run costs the corners of the sweep, so the run stops only for a block that is
+    // likely to be passed over: one whose block above (the end of the run) came out of the last
+    // step with its last row on its rest positions. Visiting a block that could have been passed
+    // over gives the same values.
     int e = b;
-    while (e + 1 < blocks && !AtRestAroundExceptAbove(rest, g, e + 1)) ++e;
+    while (e + 1 < blocks && !(AtRestAroundExceptAbove(rest, g, e + 1) && (rest.At(g, e) & kLastRowHome))) ++e;
     SweepRun(l, firstColumn, FirstRowOf(b), LastRowOf(grid, e), sweep);
     for (int k = b; k <= e; ++k)
       rest.At(g, k) = BlockFlags(sweep.stirredLanes, FirstRowOf(k), LastRowOf(grid, k));
