@@ -235,7 +235,8 @@ struct GroupSweep {
 // beyond the four. Rest positions depend on the column (x) and the row (y) alone, so a lane's homeX
 // is read once and the homeY of a step are four neighbouring rows of the first column. The corners
 // where some lanes are above the first or below the last row of the run go point by point.
-void SweepRun(const Lattice lattice, int firstColumn, int rowLo, int rowHi, GroupSweep& sweep) {
+__attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int rowLo, int rowHi,
+                                                        GroupSweep& sweep) {
   // Copies the compiler can keep in registers: the step bits are bytes, and a byte store could
   // otherwise change anything it has to read again.
   const Lattice l = lattice;
@@ -290,6 +291,22 @@ void SweepRun(const Lattice lattice, int firstColumn, int rowLo, int rowHi, Grou
   for (int t = std::max(rowLo + 3, rowHi + 1); t <= rowHi + 3; ++t) relaxCorner(t);
 }
 
+// The same sweep built twice: for any x86-64 processor, and for those with AVX-512, whose 32 vector
+// registers hold the whole step without spilling and whose three-operand instructions spare the
+// copies. Both are the same arithmetic in the same order (the build keeps multiply-adds unfused), so
+// they give the same values bit for bit.
+void SweepRun(const Lattice l, int firstColumn, int rowLo, int rowHi, GroupSweep& sweep) {
+  SweepRunBody(l, firstColumn, rowLo, rowHi, sweep);
+}
+__attribute__((target("avx512f,avx512vl"))) void SweepRunWide(const Lattice l, int firstColumn, int rowLo, int rowHi,
+                                                              GroupSweep& sweep) {
+  SweepRunBody(l, firstColumn, rowLo, rowHi, sweep);
+}
+bool WideRegisters() {
+  static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return supported;
+}
+
 // The flags of the block of rows rowLo..rowHi from the step bits of the run that swept it: steps
 // rowLo..rowHi + 3, each with only the lanes whose row lies in the block.
 std::uint8_t BlockFlags(const std::uint8_t* steps, int rowLo, int rowHi) {
@@ -334,6 +351,7 @@ bool PassedOver(const RestFlags& rest, int g, int b) {
 // out, so that is decided when the run is done.
 void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
   const int firstColumn = 1 + 4 * g;
+  const bool wide = grid.wideRegisters && WideRegisters();
   GroupSweep sweep;
   sweep.stirredLanes = grid.rest.stirredLanes.data();
   for (int b = 0; b < blocks;) {
@@ -347,7 +365,7 @@ void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, i
     // over gives the same values.
     int e = b;
     while (e + 1 < blocks && !(AtRestAroundExceptAbove(rest, g, e + 1) && (rest.At(g, e) & kLastRowHome))) ++e;
-    SweepRun(l, firstColumn, FirstRowOf(b), LastRowOf(grid, e), sweep);
+    (wide ? SweepRunWide : SweepRun)(l, firstColumn, FirstRowOf(b), LastRowOf(grid, e), sweep);
     for (int k = b; k <= e; ++k)
       rest.At(g, k) = BlockFlags(sweep.stirredLanes, FirstRowOf(k), LastRowOf(grid, k));
     b = e + 1;

@@ -47,6 +47,9 @@ struct Grid {
     std::vector<std::uint8_t> atRest;
     std::vector<std::uint8_t> stirredLanes;  // update scratch: per sweep step, which lanes moved
   } rest;
+  // Whether the update may use the processor's wide vector registers where it has them (the same
+  // values either way; tests turn it off to check the other build of the sweep).
+  bool wideRegisters = true;
   // Drawing scratch, kept so a frame allocates nothing: one polyline's points and vertex colours.
   std::vector<float> stripPoints;
   std::vector<std::uint8_t> stripColours;

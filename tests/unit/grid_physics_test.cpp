@@ -72,18 +72,23 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
     int spacing, width, height;
   };
   // Lattices whose interior is not a whole number of four-column runs, narrow and tiny ones too.
-  for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
-                        Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}}) {
-    Grid grid;
-    ConfigureGrid(grid, c.spacing, c.width, c.height);
-    PlainGrid plain = PlainCopy(grid);
-    Rng rng(static_cast<std::uint32_t>(c.width * 7 + c.height));
-    for (int frame = 0; frame < 300; ++frame) {
-      if (frame % 10 == 0 && frame < 200) ShakeBoth(grid, plain, rng);
-      UpdateGrid(grid);
-      PlainUpdateGrid(plain);
-      const std::string diff = FirstDifference(grid, plain);
-      ASSERT_EQ(diff, "") << "cells " << c.spacing << " field " << c.width << "x" << c.height << " frame " << frame;
+  // Both builds of the sweep: with the processor's wide registers where it has them, and without.
+  for (const bool wide : {true, false}) {
+    for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
+                          Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}}) {
+      Grid grid;
+      grid.wideRegisters = wide;
+      ConfigureGrid(grid, c.spacing, c.width, c.height);
+      PlainGrid plain = PlainCopy(grid);
+      Rng rng(static_cast<std::uint32_t>(c.width * 7 + c.height));
+      for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 10 == 0 && frame < 200) ShakeBoth(grid, plain, rng);
+        UpdateGrid(grid);
+        PlainUpdateGrid(plain);
+        const std::string diff = FirstDifference(grid, plain);
+        ASSERT_EQ(diff, "") << "cells " << c.spacing << " field " << c.width << "x" << c.height << " frame " << frame
+                            << (wide ? "" : ", narrow registers");
+      }
     }
   }
 }
@@ -219,17 +224,20 @@ TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
          MarkGridMoving(grid);
        }},
   };
-  for (const Scenario& scenario : scenarios) {
-    Grid grid;
-    ConfigureGrid(grid, 0, kWidth, kHeight);
-    ASSERT_EQ(grid.cellsAcross, 67);
-    PlainGrid plain = PlainCopy(grid);
-    for (int frame = 0; frame < 1500; ++frame) {
-      scenario.disturb(grid, plain, frame);
-      UpdateGrid(grid);
-      PlainUpdateGrid(plain);
-      const std::string diff = FirstDifference(grid, plain);
-      ASSERT_EQ(diff, "") << scenario.name << ", frame " << frame;
+  for (const bool wide : {true, false}) {
+    for (const Scenario& scenario : scenarios) {
+      Grid grid;
+      grid.wideRegisters = wide;
+      ConfigureGrid(grid, 0, kWidth, kHeight);
+      ASSERT_EQ(grid.cellsAcross, 67);
+      PlainGrid plain = PlainCopy(grid);
+      for (int frame = 0; frame < 1500; ++frame) {
+        scenario.disturb(grid, plain, frame);
+        UpdateGrid(grid);
+        PlainUpdateGrid(plain);
+        const std::string diff = FirstDifference(grid, plain);
+        ASSERT_EQ(diff, "") << scenario.name << ", frame " << frame << (wide ? "" : ", narrow registers");
+      }
     }
   }
 }
