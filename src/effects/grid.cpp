@@ -30,7 +30,7 @@ bool Sized(const Grid& grid) {
 // Rows in one block of the rest map: small enough that the still parts between the streaks a
 // crowd of shots leaves are whole blocks, large enough that the corners of the four-column sweep
 // where a run of blocks starts or ends stay rare.
-constexpr int kGridBlockRows = 32;
+constexpr int kGridBlockRows = 16;
 
 // The rest map: blocks of four columns (the last group may be narrower) by kGridBlockRows rows over
 // the interior points, column groups outermost, with a ring of extra flags around them that tell

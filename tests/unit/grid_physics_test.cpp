@@ -151,8 +151,8 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
 // with the plain sweep and compared bit for bit after every frame, through the long quiet stretches
 // after them in which most of the lattice is passed over.
 TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
-  // 67 x 75 cells: sixteen groups of four interior columns and a narrow one of two; three blocks of
-  // rows, the last one short.
+  // 67 x 75 cells: sixteen groups of four interior columns and a narrow one of two; rows 32 | 33 and
+  // 64 | 65 are borders between blocks of rows, and the last block is short.
   constexpr int kWidth = 268, kHeight = 300;
   struct Scenario {
     const char* name;
