@@ -82,12 +82,23 @@ void AssignSize(Grid& grid) {
   SizeRestMap(grid, 0);
 }
 
-// An impulse changed the velocity of point (column, row): its block must be visited again. Border
-// points are never moved, whatever their velocity, so they stay at rest.
-void MarkStirred(Grid& grid, std::int64_t column, std::int64_t row) {
-  if (column < 1 || row < 1 || column >= grid.cellsAcross || row >= grid.cellsDown || !RestMapSized(grid)) return;
-  FlagsOf(grid).At(static_cast<int>((column - 1) / 4), static_cast<int>((row - 1) / kGridBlockRows)) &= ~kAtRest;
-}
+// Marks the blocks whose points an impulse gave velocity: they must be visited again. Border points
+// are never moved, whatever their velocity, so they stay at rest. Made once per impulse; a map that
+// does not fit the lattice marks nothing (the update remakes it, with every block to visit).
+struct Stirrer {
+  RestFlags flags{nullptr, 0};
+  std::int64_t across = 0, down = 0;
+  explicit Stirrer(Grid& grid) {
+    if (!RestMapSized(grid)) return;
+    flags = FlagsOf(grid);
+    across = grid.cellsAcross;
+    down = grid.cellsDown;
+  }
+  void Mark(std::int64_t column, std::int64_t row) const {
+    if (column < 1 || row < 1 || column >= across || row >= down) return;
+    flags.At(static_cast<int>((column - 1) / 4), static_cast<int>((row - 1) / kGridBlockRows)) &= ~kAtRest;
+  }
+};
 
 // Four floats and four lane masks. The relaxation runs on four points at once; comparisons give
 // all-ones or all-zeros lanes, so every rule becomes a select instead of a branch.
@@ -515,13 +526,14 @@ void UpdateGrid(Grid& grid) {
 void KickPoint(Grid& grid, int index, float dx, float dy) {
   if (index < 0 || static_cast<std::size_t>(index) >= grid.vx.size() || grid.vy.size() != grid.vx.size()) return;
   AddKick(grid, index, dx, dy);
-  if (grid.cellsDown >= 0) MarkStirred(grid, index / grid.Rows(), index % grid.Rows());
+  if (grid.cellsDown >= 0) Stirrer(grid).Mark(index / grid.Rows(), index % grid.Rows());
 }
 
 void PullGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
   std::int64_t ci, cj;
   if (!CentreCell(grid, x, y, ci, cj)) return;
   const std::int64_t n2 = static_cast<std::int64_t>(radiusCells) * radiusCells;
+  const Stirrer stirrer(grid);
   ForEachOffset(grid, ci, cj, radiusCells, [&](int k, std::int64_t di, std::int64_t dj) {
     if (di * di + dj * dj >= n2) return;
     const float dx = grid.x[k] - x, dy = grid.y[k] - y;
@@ -529,7 +541,7 @@ void PullGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
     if (d > 0) {
       grid.vx[k] -= dx / d * strength;
       grid.vy[k] -= dy / d * strength;
-      MarkStirred(grid, ci + di, cj + dj);
+      stirrer.Mark(ci + di, cj + dj);
     }
   });
 }
@@ -537,6 +549,7 @@ void PullGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
 void PushGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
   std::int64_t ci, cj;
   if (!CentreCell(grid, x, y, ci, cj)) return;
+  const Stirrer stirrer(grid);
   ForEachOffset(grid, ci, cj, radiusCells, [&](int k, std::int64_t di, std::int64_t dj) {
     const float hx = grid.homeX[k] - x, hy = grid.homeY[k] - y;
     const float ex = grid.homeX[k] - grid.x[k], ey = grid.homeY[k] - grid.y[k];
@@ -544,7 +557,7 @@ void PushGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
     if (h2 > 1 && ex * ex + ey * ey < 400 && h2 < 2500) {
       grid.vx[k] += hx * strength;
       grid.vy[k] += hy * strength;
-      MarkStirred(grid, ci + di, cj + dj);
+      stirrer.Mark(ci + di, cj + dj);
     }
   });
 }
@@ -553,10 +566,11 @@ void ShockGrid(Grid& grid, int x, int y) {
   if (grid.cellWidth <= 0 || grid.cellHeight <= 0) return;
   const std::int64_t ci = x / grid.cellWidth, cj = y / grid.cellHeight;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const Stirrer stirrer(grid);
   ForEachOffset(grid, ci, cj, 3, [&](int k, std::int64_t di, std::int64_t dj) {
     if (di * di + dj * dj < 10) {
       AddKick(grid, k, 4 * (grid.x[k] - fx), 4 * (grid.y[k] - fy));
-      MarkStirred(grid, ci + di, cj + dj);
+      stirrer.Mark(ci + di, cj + dj);
     }
   });
 }
