@@ -39,7 +39,7 @@ struct Grid {
   // cannot reach the screen.
   std::vector<float> columnReach;
   float maxOffset = 0;
-  // Which blocks of the lattice are at rest, a flag per block of four columns by a few dozen rows,
+  // Which blocks of the lattice are at rest, a flag per block of four columns by sixteen rows,
   // with a ring of flags around them for the border points; kept by the operations here and by
   // MarkGridMoving. `across` and `down` are the counts the map was made for.
   struct RestMap {
