@@ -58,6 +58,7 @@ void BM_UpdateGrid(benchmark::State& state) {
       grid.y = shaken.y;
       grid.vx = shaken.vx;
       grid.vy = shaken.vy;
+      MarkGridMoving(grid);
       state.ResumeTiming();
     }
     UpdateGrid(grid);
@@ -88,6 +89,36 @@ void BM_UpdateGridSettled(benchmark::State& state) {
       benchmark::Counter(InteriorPoints(grid) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateGridSettled)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A lattice at rest with ripples running through it, as in play: every frame a few enemies die at
+// random places (a shock each), and now and then a shot's dent. The rest of the lattice is still.
+// Counters: the cost per point, and the points out of place or with any velocity at the end.
+void BM_UpdateGridRipples(benchmark::State& state) {
+  Grid grid;
+  const Size& size = kSizes[state.range(0)];
+  ConfigureGrid(grid, size.spacing, size.fieldWidth, size.fieldHeight);
+  Rng rng(17);
+  auto disturb = [&] {
+    for (int n = 0; n < 3; ++n) ShockGrid(grid, rng.RandInt(0, size.fieldWidth), rng.RandInt(0, size.fieldHeight));
+    PushGrid(grid, rng.RandReal(0, size.fieldWidth), rng.RandReal(0, size.fieldHeight), 3, 0.025f);
+  };
+  for (int f = 0; f < 200; ++f) {
+    disturb();
+    UpdateGrid(grid);
+  }
+  for (auto _ : state) {
+    disturb();
+    UpdateGrid(grid);
+    benchmark::ClobberMemory();
+  }
+  double moving = 0;
+  for (std::size_t k = 0; k < grid.x.size(); ++k)
+    moving += grid.x[k] != grid.homeX[k] || grid.y[k] != grid.homeY[k] || grid.vx[k] != 0 || grid.vy[k] != 0;
+  state.counters["points_moving"] = moving;
+  state.counters["ns_per_point"] =
+      benchmark::Counter(InteriorPoints(grid) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateGridRipples)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateGridPlainReference(benchmark::State& state) {
   const Grid shaken = ShakenGrid(kSizes[state.range(0)]);

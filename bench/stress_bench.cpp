@@ -172,6 +172,7 @@ void BM_WorstFrame(benchmark::State& state) {
     game.grid.vy = played.vy;
     game.grid.columnReach = played.columnReach;
     game.grid.maxOffset = played.maxOffset;
+    game.grid.rest = played.rest;  // the map of blocks at rest that goes with these arrays
     ScrollToShip(game);
     state.ResumeTiming();
     const double t0 = ThreadCpuMs();
@@ -194,6 +195,31 @@ void BM_WorstFrame(benchmark::State& state) {
 // this size (see BM_WorstViewGridStyle); style 20 draws no grid and shows what the rest of the frame
 // costs.
 BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(13)->Arg(8)->Arg(9)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Only the lattice update of the worst frame: the lattice the crowd leaves after 50 frames, put back
+// (untimed) before every step.
+void BM_WorstFrameGridUpdate(benchmark::State& state) {
+  std::filesystem::current_path(QV_BUILD_DIR);
+  test::GameFixture fx(7);
+  Game& game = fx.game;
+  ConfigureWorstView(game);
+  game.state.godMode = 1;
+  game.state.gameTicks = 1000;
+  BuildFullScene(game, 2048);
+  for (int f = 0; f < 50; ++f) UpdateWorld(game, 0);
+  const Grid played = game.grid;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.grid.x = played.x;
+    game.grid.y = played.y;
+    game.grid.vx = played.vx;
+    game.grid.vy = played.vy;
+    game.grid.rest = played.rest;
+    state.ResumeTiming();
+    UpdateGrid(game.grid);
+  }
+}
+BENCHMARK(BM_WorstFrameGridUpdate)->Unit(benchmark::kMillisecond);
 
 // Only the grid drawing of the worst frame's view, in every style, to find the dearest ones.
 void BM_WorstViewGridStyle(benchmark::State& state) {

@@ -7,6 +7,11 @@
 // 0.899 a frame. Gameplay kicks the lattice with PullGrid (gravity wells, bombs, the player's death
 // and arrival), PushGrid (shots, power-ups, generators) and ShockGrid (every enemy death). Border
 // points never move: only UpdateGrid moves points and it visits interior points only.
+//
+// Most of a large lattice is still most of the time, so the grid keeps a map of the parts at rest
+// (see UpdateGrid) and the update passes over them. The operations below keep that map right. The
+// arrays are public, though: code that writes x, y, vx or vy itself must call MarkGridMoving after,
+// or the update may leave a changed point where it is.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,17 @@ struct Grid {
   // cannot reach the screen.
   std::vector<float> columnReach;
   float maxOffset = 0;
+  // Which blocks of the lattice are at rest, a flag per block of four columns by sixteen rows,
+  // with a ring of flags around them for the border points; kept by the operations here and by
+  // MarkGridMoving. `across` and `down` are the counts the map was made for.
+  struct RestMap {
+    int across = -1, down = -1;
+    std::vector<std::uint8_t> atRest;
+    std::vector<std::uint8_t> stirredLanes;  // update scratch: per sweep step, which lanes moved
+  } rest;
+  // Whether the update may use the processor's wide vector registers where it has them (the same
+  // values either way; tests turn it off to check the other build of the sweep).
+  bool wideRegisters = true;
   // Drawing scratch, kept so a frame allocates nothing: one polyline's points and vertex colours.
   std::vector<float> stripPoints;
   std::vector<std::uint8_t> stripColours;
@@ -51,8 +67,18 @@ void ResetGrid(Grid& grid);
 
 // One relaxation step of every interior point, swept in place: columns 1..cellsAcross-1 in the outer
 // loop, rows 1..cellsDown-1 in the inner one, each point reading its left and upper neighbours as
-// already moved in this pass and its right and lower ones as not yet moved.
+// already moved in this pass and its right and lower ones as not yet moved. A block whose points
+// all sit on their rest positions with no velocity (or one too small ever to move them), and whose
+// neighbours on every side are at rest too, would come out of the step exactly as it went in, so
+// it is passed over; the lattice after the step is the same, bit for bit, as with every point
+// visited.
 void UpdateGrid(Grid& grid);
+
+// Tells the update that any point may have been moved behind its back: every block is visited
+// again on the next step (and the blocks found at rest there are passed over from then on). Needed
+// after writing x, y, vx or vy directly; ConfigureGrid, ResetGrid, KickPoint and the impulses keep
+// the map themselves.
+void MarkGridMoving(Grid& grid);
 
 // Adds (dx, dy) to the velocity of point `index`: a component above 8 in size counts only a
 // sixteenth, and a squared speed s above 160 is divided by s and multiplied by 128 (so a point never

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -70,18 +72,23 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
     int spacing, width, height;
   };
   // Lattices whose interior is not a whole number of four-column runs, narrow and tiny ones too.
-  for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
-                        Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}}) {
-    Grid grid;
-    ConfigureGrid(grid, c.spacing, c.width, c.height);
-    PlainGrid plain = PlainCopy(grid);
-    Rng rng(static_cast<std::uint32_t>(c.width * 7 + c.height));
-    for (int frame = 0; frame < 300; ++frame) {
-      if (frame % 10 == 0 && frame < 200) ShakeBoth(grid, plain, rng);
-      UpdateGrid(grid);
-      PlainUpdateGrid(plain);
-      const std::string diff = FirstDifference(grid, plain);
-      ASSERT_EQ(diff, "") << "cells " << c.spacing << " field " << c.width << "x" << c.height << " frame " << frame;
+  // Both builds of the sweep: with the processor's wide registers where it has them, and without.
+  for (const bool wide : {true, false}) {
+    for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
+                          Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}}) {
+      Grid grid;
+      grid.wideRegisters = wide;
+      ConfigureGrid(grid, c.spacing, c.width, c.height);
+      PlainGrid plain = PlainCopy(grid);
+      Rng rng(static_cast<std::uint32_t>(c.width * 7 + c.height));
+      for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 10 == 0 && frame < 200) ShakeBoth(grid, plain, rng);
+        UpdateGrid(grid);
+        PlainUpdateGrid(plain);
+        const std::string diff = FirstDifference(grid, plain);
+        ASSERT_EQ(diff, "") << "cells " << c.spacing << " field " << c.width << "x" << c.height << " frame " << frame
+                            << (wide ? "" : ", narrow registers");
+      }
     }
   }
 }
@@ -122,8 +129,10 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
         plain.points[k].vy = grid.vy[k];
       }
     }
-    if (frame % 300 == 150)
+    if (frame % 300 == 150) {
       for (const Nudge& n : nudges) setBoth(n.column, n.row, n.vx, n.vy, n.dx);
+      MarkGridMoving(grid);
+    }
     UpdateGrid(grid);
     PlainUpdateGrid(plain);
     const std::string diff = FirstDifference(grid, plain);
@@ -133,6 +142,120 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
   int stuck = 0;
   for (float v : grid.vx) stuck += v != 0 && std::fabs(v) <= 4 * tiny;
   EXPECT_GT(stuck, 0);
+}
+
+// The update passes over the still parts of the lattice. Disturbances of every kind, in the places
+// where that can go wrong (edges and corners, the borders between the blocks it keeps, the last
+// columns that are not a whole group of four, a lone point in a long-settled field with velocities
+// stuck in the smallest float steps, values written straight into the arrays), are run side by side
+// with the plain sweep and compared bit for bit after every frame, through the long quiet stretches
+// after them in which most of the lattice is passed over.
+TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
+  // 67 x 75 cells: sixteen groups of four interior columns and a narrow one of two; rows 32 | 33 and
+  // 64 | 65 are borders between blocks of rows, and the last block is short.
+  constexpr int kWidth = 268, kHeight = 300;
+  struct Scenario {
+    const char* name;
+    std::function<void(Grid&, PlainGrid&, int frame)> disturb;  // called every frame before the step
+  };
+  auto copyVelocities = [](const Grid& grid, PlainGrid& plain) {
+    for (std::size_t k = 0; k < grid.x.size(); ++k) {
+      plain.points[k].vx = grid.vx[k];
+      plain.points[k].vy = grid.vy[k];
+    }
+  };
+  // Both lattices take the same impulse at the given frames.
+  auto impulseAt = [&](std::vector<int> frames, std::function<void(Grid&)> impulse) {
+    return [=](Grid& grid, PlainGrid& plain, int frame) {
+      if (std::find(frames.begin(), frames.end(), frame) == frames.end()) return;
+      impulse(grid);
+      copyVelocities(grid, plain);
+    };
+  };
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const Scenario scenarios[] = {
+      {"kicks in the four corners and along the edges", impulseAt({0, 300}, [](Grid& g) {
+         for (int i : {1, 2, 33, 63, 64, 65, 66})
+           for (int j : {1, 2, 32, 33, 64, 65, 73, 74}) KickPoint(g, g.Index(i, j), 3.5f, -2.5f);
+       })},
+      {"shocks on the borders between blocks", impulseAt({0, 40, 41, 500}, [](Grid& g) {
+         for (int i : {16, 17, 20, 21, 32, 64}) ShockGrid(g, i * 4, 32 * 4 + 2);
+         ShockGrid(g, 65 * 4, 65 * 4);
+       })},
+      {"a lone point kicked in a field settled for long",
+       [&](Grid& grid, PlainGrid& plain, int frame) {
+         // The whole field first, to settle into stuck velocities.
+         impulseAt({0}, [](Grid& g) { PullGrid(g, 134, 150, 40, 6); })(grid, plain, frame);
+         impulseAt({900, 1300}, [](Grid& g) { KickPoint(g, g.Index(41, 50), 0.75f, 0.0f); })(grid, plain, frame);
+       }},
+      // A point thrown more than 8 pixels out is the least that pulls a neighbour at rest: these sit
+      // on the first and last rows and columns of blocks, so the ripple starts in the next block.
+      {"single fast points on the edges of blocks", impulseAt({0, 400, 401}, [](Grid& g) {
+         struct Point {
+           int column, row;
+           float vx, vy;
+         };
+         for (const Point& p : {Point{4, 20, 12, 0}, Point{5, 50, -12, 0}, Point{20, 32, 0, 12}, Point{30, 33, 0, -12},
+                                Point{64, 66, 12, 0}, Point{65, 10, -12, 0}, Point{66, 64, 0, 12}, Point{8, 65, 12, 0}}) {
+           KickPoint(g, g.Index(p.column, p.row), p.vx * 2 / 3, p.vy * 2 / 3);  // 8 pixels at most counts in full
+           KickPoint(g, g.Index(p.column, p.row), p.vx / 3, p.vy / 3);
+         }
+       })},
+      {"a pull and a push on the right-hand narrow columns", impulseAt({5, 200}, [](Grid& g) {
+         PullGrid(g, 266, 150, 3, 2);
+         PushGrid(g, 262, 40, 4, 0.5f);
+       })},
+      {"a ripple running across the blocks from the middle", impulseAt({0}, [](Grid& g) { PullGrid(g, 130, 128, 6, 12); })},
+      {"positions and velocities written straight into the arrays",
+       [tiny](Grid& grid, PlainGrid& plain, int frame) {
+         struct Write {
+           int column, row;
+           float dx, vx;
+         };
+         // Off rest by a hair or by pixels, a velocity just above the stuck ones, one at the stuck
+         // limit (no change at all), and a border point moved off its rest position for good.
+         const Write writes[] = {{9, 40, 1e-3f, 0}, {20, 33, 3, 0}, {66, 74, 0, 5 * tiny}, {30, 10, 0, 4 * tiny}, {0, 50, 12, 0}};
+         if (frame != 100 && frame != 700) return;
+         for (const Write& w : writes) {
+           const int k = grid.Index(w.column, w.row);
+           grid.x[k] = plain.points[k].x = grid.x[k] + w.dx;
+           grid.vx[k] = plain.points[k].vx = w.vx;
+         }
+         MarkGridMoving(grid);
+       }},
+  };
+  for (const bool wide : {true, false}) {
+    for (const Scenario& scenario : scenarios) {
+      Grid grid;
+      grid.wideRegisters = wide;
+      ConfigureGrid(grid, 0, kWidth, kHeight);
+      ASSERT_EQ(grid.cellsAcross, 67);
+      PlainGrid plain = PlainCopy(grid);
+      for (int frame = 0; frame < 1500; ++frame) {
+        scenario.disturb(grid, plain, frame);
+        UpdateGrid(grid);
+        PlainUpdateGrid(plain);
+        const std::string diff = FirstDifference(grid, plain);
+        ASSERT_EQ(diff, "") << scenario.name << ", frame " << frame << (wide ? "" : ", narrow registers");
+      }
+    }
+  }
+}
+
+// Without the call that tells the update about a direct write, a still block keeps its old values:
+// the call is what the test above relies on, not a lucky full sweep.
+TEST(GridUpdateTest, AWriteIntoTheArraysNeedsMarkGridMoving) {
+  Grid grid;
+  ConfigureGrid(grid, 0, 268, 300);
+  UpdateGrid(grid);
+  const int k = grid.Index(30, 40);
+  grid.x[k] += 3;
+  UpdateGrid(grid);
+  EXPECT_EQ(grid.x[k], grid.homeX[k] + 3);  // passed over: the update did not know
+  MarkGridMoving(grid);
+  UpdateGrid(grid);
+  EXPECT_NE(grid.x[k], grid.homeX[k] + 3);
+  EXPECT_GT(grid.maxOffset, 0);
 }
 
 TEST(GridUpdateTest, ARestingGridStaysExactlyAtRest) {
