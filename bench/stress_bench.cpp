@@ -137,16 +137,33 @@ void ScrollToShip(Game& game) {
   game.view.scrollY = static_cast<int>(game.ship.y) - game.view.viewHeight / 2;
 }
 
+// The worst view with the whole crowd after 50 frames of play, unharmed (god mode).
+void PlayWorstScene(Game& game, int particles) {
+  ConfigureWorstView(game);
+  game.state.godMode = 1;
+  game.state.gameTicks = 1000;
+  BuildFullScene(game, particles);
+  for (int f = 0; f < 50; ++f) UpdateWorld(game, 0);
+}
+
+// Puts a played lattice back: its points, their reach and the map of blocks at rest that goes with
+// them.
+void PutBackLattice(Grid& grid, const Grid& played) {
+  grid.x = played.x;
+  grid.y = played.y;
+  grid.vx = played.vx;
+  grid.vy = played.vy;
+  grid.columnReach = played.columnReach;
+  grid.maxOffset = played.maxOffset;
+  grid.rest = played.rest;
+}
+
 void BM_WorstFrame(benchmark::State& state) {
   std::filesystem::current_path(QV_BUILD_DIR);
   test::GameFixture fx(7);
   Game& game = fx.game;
-  ConfigureWorstView(game);
-  game.state.godMode = 1;
-  game.state.gameTicks = 1000;
   game.settings.gridStyle = static_cast<int>(state.range(0));
-  BuildFullScene(game, kParticleCapacity);
-  for (int f = 0; f < 50; ++f) UpdateWorld(game, 0);
+  PlayWorstScene(game, kParticleCapacity);
   const Grid played = game.grid;
   double moving = 0;  // lattice points out of place or with any velocity
   for (std::size_t k = 0; k < played.x.size(); ++k)
@@ -166,13 +183,7 @@ void BM_WorstFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     BuildFullScene(game, kParticleCapacity);
-    game.grid.x = played.x;
-    game.grid.y = played.y;
-    game.grid.vx = played.vx;
-    game.grid.vy = played.vy;
-    game.grid.columnReach = played.columnReach;
-    game.grid.maxOffset = played.maxOffset;
-    game.grid.rest = played.rest;  // the map of blocks at rest that goes with these arrays
+    PutBackLattice(game.grid, played);
     ScrollToShip(game);
     state.ResumeTiming();
     const double t0 = ThreadCpuMs();
@@ -202,19 +213,11 @@ void BM_WorstFrameGridUpdate(benchmark::State& state) {
   std::filesystem::current_path(QV_BUILD_DIR);
   test::GameFixture fx(7);
   Game& game = fx.game;
-  ConfigureWorstView(game);
-  game.state.godMode = 1;
-  game.state.gameTicks = 1000;
-  BuildFullScene(game, 2048);
-  for (int f = 0; f < 50; ++f) UpdateWorld(game, 0);
+  PlayWorstScene(game, 2048);
   const Grid played = game.grid;
   for (auto _ : state) {
     state.PauseTiming();
-    game.grid.x = played.x;
-    game.grid.y = played.y;
-    game.grid.vx = played.vx;
-    game.grid.vy = played.vy;
-    game.grid.rest = played.rest;
+    PutBackLattice(game.grid, played);
     state.ResumeTiming();
     UpdateGrid(game.grid);
   }
@@ -226,10 +229,7 @@ void BM_WorstViewGridStyle(benchmark::State& state) {
   std::filesystem::current_path(QV_BUILD_DIR);
   test::GameFixture fx(7);
   Game& game = fx.game;
-  ConfigureWorstView(game);
-  game.state.godMode = 1;
-  BuildFullScene(game, 2048);
-  for (int f = 0; f < 50; ++f) UpdateWorld(game, 0);
+  PlayWorstScene(game, 2048);
   ScrollToShip(game);
   for (auto _ : state) {
     DrawGrid(game, static_cast<int>(state.range(0)), false);

@@ -141,8 +141,7 @@ void NearScreen(const Grid& grid, const ViewState& view, double margin, double e
 }
 
 // One polyline at a time. Where the device takes line runs its points go straight into the batch;
-// elsewhere they are collected in the grid's scratch buffers and sent as one line strip. Reserve makes
-// room before points are added.
+// elsewhere they are collected in the grid's scratch buffers and sent as one line strip.
 class Strip {
  public:
   Strip(Grid& grid, Graphics& gfx, bool coloured) : points_(grid.stripPoints), colours_(grid.stripColours), gfx_(gfx), coloured_(coloured) {
@@ -153,43 +152,13 @@ class Strip {
   Strip(const Strip&) = delete;
   Strip& operator=(const Strip&) = delete;
 
-  void Reserve(int more) {
-    if (more <= 0) return;
-    if (run_) {
-      if (count_ + more > room_) Grow(more);
-    } else if (count_ == 0) {
-      run_ = gfx_.BeginLineRun(std::max(more, 2), coloured_);
-      if (run_) {
-        room_ = std::max(more, 2);
-        const LinePoint point = gfx_.LineRunPoint();
-        flat_ = point.rgba;
-        halfWidth_ = point.ends;
-      }
-    }
-  }
-  void Add(float x, float y) {
-    if (run_) {
-      Put(x, y, flat_);
-      return;
-    }
-    points_.push_back(x);
-    points_.push_back(y);
-    ++count_;
-  }
-  void Add(float x, float y, const std::uint8_t* rgb) {
-    if (run_) {
-      Put(x, y, Graphics::OpaqueColour(rgb));
-      return;
-    }
-    Add(x, y);
-    colours_.insert(colours_.end(), rgb, rgb + 3);
-  }
-  // n points, point t in the colour `at(t)` gives it: the same as adding them one by one, in a loop
-  // that keeps its state at hand.
   struct Point {
     float x, y;
-    std::uint32_t rgba;  // opaque
+    std::uint32_t rgba;  // opaque; used only by a strip with vertex colours
   };
+  // n more points, point t where `at(t)` puts it, in one loop that keeps its state at hand. A run's
+  // points are written once and never read back: the latest is held until the next one (or the end
+  // of the run) tells whether it is the last.
   template <typename PointAt>
   void AddEach(int n, PointAt at) {
     if (n <= 0) return;
@@ -197,10 +166,13 @@ class Strip {
     if (!run_) {
       for (int t = 0; t < n; ++t) {
         const Point p = at(t);
-        const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(p.rgba), static_cast<std::uint8_t>(p.rgba >> 8),
-                                     static_cast<std::uint8_t>(p.rgba >> 16)};
-        Add(p.x, p.y, rgb);
+        points_.push_back(p.x);
+        points_.push_back(p.y);
+        if (coloured_) {
+          for (int shift : {0, 8, 16}) colours_.push_back(static_cast<std::uint8_t>(p.rgba >> shift));
+        }
       }
+      count_ += n;
       return;
     }
     LinePoint* out = run_;
@@ -210,54 +182,22 @@ class Strip {
     for (int t = 0; t < n; ++t, ++count) {
       const Point p = at(t);
       if (count > 0) PutLinePoint(out + count - 1, held.x, held.y, held.rgba, count == 1 ? StartsRun(hw) : hw);
-      held = {p.x, p.y, p.rgba, 0};
+      held = {p.x, p.y, coloured_ ? p.rgba : flat_, 0};
     }
     count_ = count;
     held_ = held;
   }
 
-  // n points in a straight walk through the lattice: point t at xs[t * step], ys[t * step], moved by
-  // the scroll offsets. The same as adding them one by one, in a loop that keeps its state at hand.
+  // n more points in a straight walk through the lattice: point t at xs[t * step], ys[t * step],
+  // moved by the scroll offsets.
   void AddWalk(const float* xs, const float* ys, std::ptrdiff_t step, int n, float scrollX, float scrollY) {
-    if (n <= 0) return;
-    Reserve(n);
-    if (!run_) {
-      for (int t = 0; t < n; ++t) Add(xs[t * step] - scrollX, ys[t * step] - scrollY);
-      return;
-    }
-    LinePoint* out = run_;
-    int count = count_;
-    float hx = held_.x, hy = held_.y;
-    const std::uint32_t rgba = flat_;
-    const float hw = halfWidth_;
-    if (count == 0) {  // the run's first point
-      hx = xs[0] - scrollX;
-      hy = ys[0] - scrollY;
-      count = 1;
-      xs += step;
-      ys += step;
-      --n;
-    } else if (held_.rgba != rgba) {  // a point of another colour is held
-      PutLinePoint(out + count - 1, hx, hy, held_.rgba, count == 1 ? StartsRun(hw) : hw);
-      hx = xs[0] - scrollX;
-      hy = ys[0] - scrollY;
-      ++count;
-      xs += step;
-      ys += step;
-      --n;
-    }
-    for (int t = 0; t < n; ++t, ++count) {
-      PutLinePoint(out + count - 1, hx, hy, rgba, count == 1 ? StartsRun(hw) : hw);
-      hx = xs[t * step] - scrollX;
-      hy = ys[t * step] - scrollY;
-    }
-    count_ = count;
-    held_ = {hx, hy, rgba, 0};
+    AddEach(n, [&](int t) { return Point{xs[t * step] - scrollX, ys[t * step] - scrollY, 0}; });
   }
+
   void Flush() {
     if (run_) {
       if (count_ >= 2) PutLinePoint(run_ + count_ - 1, held_.x, held_.y, held_.rgba, EndsRun(halfWidth_));
-      gfx_.EndLineRuns(count_ >= 2 ? count_ : 0);
+      gfx_.EndLineRun(count_ >= 2 ? count_ : 0);
       run_ = nullptr;
     } else if (count_ >= 2) {
       gfx_.LineStrip(points_.data(), count_, coloured_ ? colours_.data() : nullptr);
@@ -268,17 +208,22 @@ class Strip {
   }
 
  private:
-  // A run's points are written once and never read back: the latest is held until the next one (or
-  // the end of the run) tells whether it is the last.
-  void Put(float x, float y, std::uint32_t rgba) {
-    if (count_ > 0) PutLinePoint(run_ + count_ - 1, held_.x, held_.y, held_.rgba, count_ == 1 ? StartsRun(halfWidth_) : halfWidth_);
-    if (count_ == room_) Grow(64);  // more points than reserved
-    held_ = {x, y, rgba, 0};
-    ++count_;
-  }
-  void Grow(int more) {
-    run_ = gfx_.GrowLineRun(count_, room_ - count_ + more) - count_;
-    room_ += more;
+  // Room for `more` points: the run is begun with the strip's first points, and grown after.
+  void Reserve(int more) {
+    if (run_) {
+      if (count_ + more > room_) {
+        run_ = gfx_.GrowLineRun(count_, more) - count_;
+        room_ = count_ + more;
+      }
+    } else if (count_ == 0) {
+      run_ = gfx_.BeginLineRun(std::max(more, 2), coloured_);
+      if (run_) {
+        room_ = std::max(more, 2);
+        const LinePoint point = gfx_.LineRunPoint();
+        flat_ = point.rgba;
+        halfWidth_ = point.ends;
+      }
+    }
   }
 
   std::vector<float>& points_;
@@ -298,7 +243,7 @@ class ShortRuns {
  public:
   ShortRuns(Graphics& gfx, bool coloured) : gfx_(gfx), out_(gfx.BeginLineRun(kChunk, coloured)), room_(kChunk) {}
   ~ShortRuns() {
-    if (out_) gfx_.EndLineRuns(count_);
+    if (out_) gfx_.EndLineRun(count_);
   }
   ShortRuns(const ShortRuns&) = delete;
   ShortRuns& operator=(const ShortRuns&) = delete;
@@ -447,14 +392,16 @@ struct GridDraw {
       const int first = r0 + b - 4;
       if (first > r1 - 4) break;
       const int last = first + ((r1 - 4 - first) / 4) * 4 + 4;
-      for (int j = FirstOfStepAtLeast(first, 4, nr0); j <= last && j <= nr1; j += 4) strip.Add(Px(i, j), Py(i, j));
+      const int j0 = FirstOfStepAtLeast(first, 4, nr0), jHi = std::min(last, nr1);
+      if (j0 <= jHi) Walk(strip, i, j0, 0, 4, (jHi - j0) / 4 + 1);
       strip.Flush();
     }
     for (int j = FirstOfStepAtLeast(r0 + b, 4, nr0); j <= r1 - 4 && j <= nr1; j += 4) {
       const int first = c0 + a - 4;
       if (first > c1 - 4) break;
       const int last = first + ((c1 - 4 - first) / 4) * 4 + 4;
-      for (int i = FirstOfStepAtLeast(first, 4, nc0); i <= last && i <= nc1; i += 4) strip.Add(Px(i, j), Py(i, j));
+      const int i0 = FirstOfStepAtLeast(first, 4, nc0), iHi = std::min(last, nc1);
+      if (i0 <= iHi) Walk(strip, i0, j, 4, 0, (iHi - i0) / 4 + 1);
       strip.Flush();
     }
   }

@@ -797,18 +797,8 @@ LinePoint* Graphics::GrowLineRun(int written, int more) {
   return linePoints_.data() + at;
 }
 
-void Graphics::EndLineRuns(int written) {
-  linePoints_.resize(runStart_ + static_cast<std::size_t>(std::max(written, 0)));
-}
-
 void Graphics::EndLineRun(int written) {
-  if (written < 2) {
-    linePoints_.resize(runStart_);
-    return;
-  }
-  linePoints_.resize(runStart_ + static_cast<std::size_t>(written));
-  linePoints_[runStart_].ends = StartsRun(linePoints_[runStart_].ends);
-  linePoints_.back().ends = EndsRun(linePoints_.back().ends);
+  linePoints_.resize(runStart_ + static_cast<std::size_t>(std::max(written, 0)));
 }
 
 void Graphics::Quad(const float* xy) {

@@ -257,19 +257,16 @@ class Graphics {
   void LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb = nullptr);
   void Quad(const float* xy);  // four corners in order, current colour and alpha
   void Triangle(const float* xy, const std::uint8_t* rgb);  // three corners, opaque vertex colours
-  // A polyline written point by point straight into the batch, for long ones built on the fly (the
+  // Line runs written point by point straight into the batch, for polylines built on the fly (the
   // grid): where the device takes line runs and nothing is recorded, BeginLineRun makes room for
   // `room` points and returns where they go, else null (draw with LineStrip then). Each point is
-  // LineRunPoint() with its position set, or with its own opaque colour when `vertexColours`.
-  // GrowLineRun makes room for `more` points after the first `written` and returns where they go;
-  // EndLineRun keeps the first `written` points (a run of fewer than two draws nothing) and marks its
-  // ends. Nothing else may be drawn between BeginLineRun and EndLineRun. Many short runs can go
-  // between the two as well, their ends marked by the caller (StartsRun, EndsRun): EndLineRuns then
-  // keeps the points as they are.
+  // LineRunPoint() with its position set, or with its own opaque colour when `vertexColours`, and the
+  // writer marks the ends of its runs (StartsRun, EndsRun; one or many runs). GrowLineRun makes room
+  // for `more` points after the first `written` and returns where they go; EndLineRun keeps the first
+  // `written`. Nothing else may be drawn between BeginLineRun and EndLineRun.
   LinePoint* BeginLineRun(int room, bool vertexColours);
   LinePoint* GrowLineRun(int written, int more);
   void EndLineRun(int written);
-  void EndLineRuns(int written);
   // A point of a line run in the current colour, alpha and line width, at (0, 0).
   LinePoint LineRunPoint() const;
   // Half of a line width as a line run point carries it (as thin as one pixel at least).
