@@ -17,7 +17,6 @@ namespace {
 
 using test::PlainCopy;
 using test::PlainGrid;
-using test::PlainPoint;
 using test::PlainUpdateGrid;
 
 struct Size {
@@ -128,7 +127,10 @@ void BM_UpdateGridPlainReference(benchmark::State& state) {
   for (auto _ : state) {
     if (++frame % kFramesPerShake == 0) {
       state.PauseTiming();
-      g.points = start.points;
+      g.x = start.x;
+      g.y = start.y;
+      g.vx = start.vx;
+      g.vy = start.vy;
       state.ResumeTiming();
     }
     PlainUpdateGrid(g);

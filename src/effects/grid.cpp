@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace qv {
 
@@ -28,14 +29,17 @@ bool Sized(const Grid& grid) {
 }
 
 // Rows in one block of the rest map: small enough that the still parts between the streaks a
-// crowd of shots leaves are whole blocks, large enough that the corners of the four-column sweep
+// crowd of shots leaves are whole blocks, large enough that the corners of the column-group sweep
 // where a run of blocks starts or ends stay rare.
 constexpr int kGridBlockRows = 16;
 
-// The rest map: blocks of four columns (the last group may be narrower) by kGridBlockRows rows over
+// Columns the update sweeps side by side (see SweepRunBody): one vector lane each.
+constexpr int kGroupColumns = 8;
+
+// The rest map: blocks of kGroupColumns columns (the last group may be narrower) by kGridBlockRows rows over
 // the interior points, column groups outermost, with a ring of extra flags around them that tell
 // whether the border points beside each block sit on their rest positions.
-int ColumnGroups(const Grid& grid) { return grid.cellsAcross >= 2 ? (grid.cellsAcross - 1 + 3) / 4 : 0; }
+int ColumnGroups(const Grid& grid) { return grid.cellsAcross >= 2 ? (grid.cellsAcross - 1 + kGroupColumns - 1) / kGroupColumns : 0; }
 int RowBlocks(const Grid& grid) { return grid.cellsDown >= 2 ? (grid.cellsDown - 1 + kGridBlockRows - 1) / kGridBlockRows : 0; }
 int FirstRowOf(int block) { return 1 + block * kGridBlockRows; }
 int LastRowOf(const Grid& grid, int block) { return std::min((block + 1) * kGridBlockRows, grid.cellsDown - 1); }
@@ -65,14 +69,14 @@ RestFlags FlagsOf(Grid& grid) { return {grid.rest.atRest.data(), RowBlocks(grid)
 bool RestMapSized(const Grid& grid) {
   return grid.rest.across == grid.cellsAcross && grid.rest.down == grid.cellsDown &&
          grid.rest.atRest.size() == static_cast<std::size_t>(ColumnGroups(grid) + 2) * (RowBlocks(grid) + 2) &&
-         grid.rest.stirredLanes.size() == static_cast<std::size_t>(std::max(grid.cellsDown, 0) + 4);
+         grid.rest.stirredLanes.size() == static_cast<std::size_t>(std::max(grid.cellsDown, 0) + kGroupColumns);
 }
 
 void SizeRestMap(Grid& grid, std::uint8_t value) {
   grid.rest.across = grid.cellsAcross;
   grid.rest.down = grid.cellsDown;
   grid.rest.atRest.assign(static_cast<std::size_t>(ColumnGroups(grid) + 2) * (RowBlocks(grid) + 2), value);
-  grid.rest.stirredLanes.assign(static_cast<std::size_t>(std::max(grid.cellsDown, 0) + 4), 0);
+  grid.rest.stirredLanes.assign(static_cast<std::size_t>(std::max(grid.cellsDown, 0) + kGroupColumns), 0);
 }
 
 void AssignSize(Grid& grid) {
@@ -96,46 +100,80 @@ struct Stirrer {
   }
   void Mark(std::int64_t column, std::int64_t row) const {
     if (column < 1 || row < 1 || column >= across || row >= down) return;
-    flags.At(static_cast<int>((column - 1) / 4), static_cast<int>((row - 1) / kGridBlockRows)) &= ~kAtRest;
+    flags.At(static_cast<int>((column - 1) / kGroupColumns), static_cast<int>((row - 1) / kGridBlockRows)) &= ~kAtRest;
   }
 };
 
-// Four floats and four lane masks. The relaxation runs on four points at once; comparisons give
-// all-ones or all-zeros lanes, so every rule becomes a select instead of a branch.
+// Vectors of floats and their lane masks. The relaxation runs on several points at once;
+// comparisons give all-ones or all-zeros lanes, so every rule becomes a select instead of a branch.
+// Single points go through the four-lane form (lane 0), the sweep through the eight-lane one.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = std::int32_t __attribute__((vector_size(16)));
+using F8 = float __attribute__((vector_size(32)));
+using I8 = std::int32_t __attribute__((vector_size(32)));
 
-inline I4 Bits(F4 v) { return reinterpret_cast<I4>(v); }
-inline F4 Floats(I4 v) { return reinterpret_cast<F4>(v); }
-inline F4 Splat(float v) { return F4{v, v, v, v}; }
-inline I4 SplatBits(float v) { return Bits(Splat(v)); }
-inline F4 Abs(F4 v) { return Floats(Bits(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
-inline F4 Select(I4 mask, F4 a, F4 b) { return Floats((mask & Bits(a)) | (~mask & Bits(b))); }
+template <typename V>
+using MaskOf = decltype(V{} < V{});
+
+template <typename V>
+inline MaskOf<V> Bits(V v) {
+  return reinterpret_cast<MaskOf<V>>(v);
+}
+template <typename V>
+inline V Floats(MaskOf<V> m) {
+  return reinterpret_cast<V>(m);
+}
+template <typename V>
+inline V Splat(float v) {
+  return V{} + v;
+}
+template <typename V>
+inline MaskOf<V> SplatBits(float v) {
+  return Bits(Splat<V>(v));
+}
+template <typename V>
+inline V Abs(V v) {
+  return Floats<V>(Bits(v) & 0x7fffffff);
+}
+template <typename V>
+inline V Select(MaskOf<V> mask, V a, V b) {
+  return Floats<V>((mask & Bits(a)) | (~mask & Bits(b)));
+}
 // +1 or -1 with the sign of v.
-inline F4 UnitWithSign(F4 v) {
-  const I4 sign = Bits(v) & I4{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-  return Floats(sign | SplatBits(1.0f));
+template <typename V>
+inline V UnitWithSign(V v) {
+  return Floats<V>((Bits(v) & INT32_MIN) | SplatBits<V>(1.0f));
 }
 
-// RelaxPoint on one axis of four points: the neighbour pull, the return step and the damping of the
-// game's rule, in its order, without a branch (with the lattice in motion each of those tests goes
-// either way at random, and a mispredicted branch costs more than doing both sides). Where there is no
-// pull, -0.0 is added, which leaves every value exactly as it was, so the results match the branching
-// form bit for bit. Returns the new position and updates `vel`.
-inline F4 RelaxAxisExact(F4 pos, F4& vel, F4 home, F4 target) {
-  const F4 toTarget = target - pos;
-  F4 v = vel + Select(Abs(toTarget) > 2.0f, UnitWithSign(toTarget), Splat(-0.0f));
-  const F4 toHome = home - pos;
-  const F4 stepped = pos + UnitWithSign(toHome);
-  const F4 left = home - stepped;  // sign(left) / 2 is the half pixel of velocity back toward rest
-  const F4 back = Floats(((left > 0.0f) & SplatBits(0.5f)) | ((left < 0.0f) & SplatBits(-0.5f)));
-  const I4 snap = Abs(toHome) <= 1.0f;
+// One bit per lane, lane 0 lowest.
+inline unsigned LaneBits(I4 mask) { return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<F4>(mask))); }
+inline unsigned LaneBits(I8 mask) {
+  const I4 lo = __builtin_shufflevector(mask, mask, 0, 1, 2, 3), hi = __builtin_shufflevector(mask, mask, 4, 5, 6, 7);
+  return LaneBits(lo) | LaneBits(hi) << 4;
+}
+inline bool AnyLane(I4 mask) { return LaneBits(mask) != 0; }
+inline bool AnyLane(I8 mask) {
+  return AnyLane(I4(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) | __builtin_shufflevector(mask, mask, 4, 5, 6, 7)));
+}
+
+// RelaxPoint on one axis of a vector of points: the neighbour pull, the return step and the damping
+// of the game's rule, in its order, without a branch (with the lattice in motion each of those tests
+// goes either way at random, and a mispredicted branch costs more than doing both sides). Where there
+// is no pull, -0.0 is added, which leaves every value exactly as it was, so the results match the
+// branching form bit for bit. Returns the new position and updates `vel`.
+template <typename V>
+inline V RelaxAxisExact(V pos, V& vel, V home, V target) {
+  const V toTarget = target - pos;
+  V v = vel + Select<V>(Abs(toTarget) > 2.0f, UnitWithSign(toTarget), Floats<V>(MaskOf<V>{} | INT32_MIN));
+  const V toHome = home - pos;
+  const V stepped = pos + UnitWithSign(toHome);
+  const V left = home - stepped;  // sign(left) / 2 is the half pixel of velocity back toward rest
+  const V back = Floats<V>(((left > 0.0f) & SplatBits<V>(0.5f)) | ((left < 0.0f) & SplatBits<V>(-0.5f)));
+  const MaskOf<V> snap = Abs(toHome) <= 1.0f;
   v = Select(snap, v, v + back);
   vel = v * 0.899f;
   return Select(snap, home, stepped) + vel;
 }
-
-inline bool AnyLane(I4 mask) { return __builtin_ia32_movmskps(Floats(mask)) != 0; }
 
 // The same rule, quick on a settled lattice. Damping never takes a velocity of one to four of the
 // smallest float steps (subnormal numbers) down to zero: 0.899 times it rounds back to itself, so
@@ -147,15 +185,16 @@ inline bool AnyLane(I4 mask) { return __builtin_ia32_movmskps(Floats(mask)) != 0
 // 0. So the lanes holding one go through with 0 and get their velocity back where the result is 0,
 // which is, bit for bit, what the arithmetic on the subnormal number gives. Larger subnormal
 // velocities (a ripple still dying away, a few hundred frames at most) take the plain arithmetic.
-inline F4 RelaxAxis(F4 pos, F4& vel, F4 home, F4 target) {
-  const I4 magnitude = Bits(vel) & 0x7fffffff;
-  const I4 subnormal = (magnitude > 0) & (magnitude < 0x00800000);
+template <typename V>
+inline V RelaxAxis(V pos, V& vel, V home, V target) {
+  const MaskOf<V> magnitude = Bits(vel) & 0x7fffffff;
+  const MaskOf<V> subnormal = (magnitude > 0) & (magnitude < 0x00800000);
   if (!AnyLane(subnormal)) return RelaxAxisExact(pos, vel, home, target);
-  const I4 stuck = subnormal & (magnitude <= 4);
+  const MaskOf<V> stuck = subnormal & (magnitude <= 4);
   if (AnyLane(subnormal & ~stuck)) return RelaxAxisExact(pos, vel, home, target);
-  const F4 kept = vel;
-  F4 clean = Select(stuck, Splat(0.0f), vel);
-  const F4 moved = RelaxAxisExact(pos, clean, home, target);
+  const V kept = vel;
+  V clean = Select(stuck, V{}, vel);
+  const V moved = RelaxAxisExact(pos, clean, home, target);
   vel = Select(stuck & (clean == 0.0f), kept, clean);
   return moved;
 }
@@ -170,21 +209,46 @@ struct Lattice {
   int rows;
 };
 
-inline F4 Load(const float* a) {
-  F4 v;
+template <typename V>
+inline V Load(const float* a) {
+  V v;
   std::memcpy(&v, a, sizeof v);
   return v;
 }
-inline F4 Gather(const float* a, const int* k) { return F4{a[k[0]], a[k[1]], a[k[2]], a[k[3]]}; }
-inline void Scatter(float* a, const int* k, F4 v) {
-  a[k[0]] = v[0];
-  a[k[1]] = v[1];
-  a[k[2]] = v[2];
-  a[k[3]] = v[3];
+inline F8 Gather(const float* a, const int* k) {
+  return F8{a[k[0]], a[k[1]], a[k[2]], a[k[3]], a[k[4]], a[k[5]], a[k[6]], a[k[7]]};
+}
+inline void Scatter(float* a, const int* k, F8 v) {
+  for (int lane = 0; lane < kGroupColumns; ++lane) a[k[lane]] = v[lane];
 }
 
-inline F4 Widest(F4 reach, F4 pos, F4 home) {
-  const F4 d = Abs(pos - home);
+template <typename V>
+inline void Store(float* a, V v) {
+  std::memcpy(a, &v, sizeof v);
+}
+
+// Rows become columns: afterwards m[j][i] holds what m[i][j] held.
+inline void Transpose(F8 (&m)[8]) {
+  F8 t[8], u[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    t[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4) {
+    u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+    u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+    u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+  }
+  for (int i = 0; i < 4; ++i) {
+    m[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    m[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+template <typename V>
+inline V Widest(V reach, V pos, V home) {
+  const V d = Abs(pos - home);
   return Select(reach < d, d, reach);
 }
 
@@ -193,155 +257,240 @@ inline F4 Widest(F4 reach, F4 pos, F4 home) {
 // neighbours that are all on their rest positions, has 0 as its neighbour pull and its pull back,
 // keeps its velocity through damping and comes out where it was. Lanes of points that are not.
 constexpr std::int32_t kStuckSteps = 4;
-inline I4 OffHome(F4 x, F4 y, F4 hx, F4 hy) { return (x != hx) | (y != hy); }
+template <typename V>
+inline MaskOf<V> OffHome(V x, V y, V hx, V hy) {
+  return (x != hx) | (y != hy);
+}
 // The two velocities are tested together: their bits combined exceed 4 whenever one of them does
 // (and in a few cases where neither does, which only costs the block a visit).
-inline I4 Stirred(I4 offHome, F4 vx, F4 vy) { return offHome | (((Bits(vx) | Bits(vy)) & 0x7fffffff) > kStuckSteps); }
-// Per sweep step, one byte: bit n tells that lane n left its point out of rest, bit 4 + n that the
-// point is off its rest position.
-inline std::uint8_t StepBits(I4 offHome, F4 vx, F4 vy) {
-  return static_cast<std::uint8_t>(__builtin_ia32_movmskps(Floats(Stirred(offHome, vx, vy))) |
-                                   __builtin_ia32_movmskps(Floats(offHome)) << 4);
+template <typename V>
+inline MaskOf<V> Stirred(MaskOf<V> offHome, V vx, V vy) {
+  return offHome | (((Bits(vx) | Bits(vy)) & 0x7fffffff) > kStuckSteps);
+}
+// Per sweep step, the bits of its lanes: bit n tells that lane n left its point out of rest, bit
+// kGroupColumns + n that the point is off its rest position.
+inline std::uint16_t StepBits(I8 offHome, I8 stirred) {
+  return static_cast<std::uint16_t>(LaneBits(stirred) | LaneBits(offHome) << kGroupColumns);
 }
 
 // RelaxPoint on one point, with the mean of its four neighbours (left, up, down, right, summed in that
-// order) as the target, computed in lane 0 of the four-point form. Returns the step bits of lane 0.
+// order) as the target, computed in lane 0 of the four-lane form. Tells whether the point was left out
+// of rest (bit 0) and off its rest position (bit 1).
 inline unsigned RelaxOne(const Lattice& l, int k, float& reach) {
   const int r = l.rows;
   const float tx = (((l.x[k - r] + l.x[k - 1]) + l.x[k + 1]) + l.x[k + r]) * 0.25f;
   const float ty = (((l.y[k - r] + l.y[k - 1]) + l.y[k + 1]) + l.y[k + r]) * 0.25f;
-  F4 vx = Splat(l.vx[k]), vy = Splat(l.vy[k]);
-  const F4 hx = Splat(l.homeX[k]), hy = Splat(l.homeY[k]);
-  const F4 nx = RelaxAxis(Splat(l.x[k]), vx, hx, Splat(tx));
-  const F4 ny = RelaxAxis(Splat(l.y[k]), vy, hy, Splat(ty));
+  F4 vx = Splat<F4>(l.vx[k]), vy = Splat<F4>(l.vy[k]);
+  const F4 hx = Splat<F4>(l.homeX[k]), hy = Splat<F4>(l.homeY[k]);
+  const F4 nx = RelaxAxis(Splat<F4>(l.x[k]), vx, hx, Splat<F4>(tx));
+  const F4 ny = RelaxAxis(Splat<F4>(l.y[k]), vy, hy, Splat<F4>(ty));
   l.x[k] = nx[0];
   l.y[k] = ny[0];
   l.vx[k] = vx[0];
   l.vy[k] = vy[0];
   reach = std::max({reach, std::fabs(nx[0] - hx[0]), std::fabs(ny[0] - hy[0])});
-  return StepBits(OffHome(nx, ny, hx, hy), vx, vy) & 0x11u;
+  const I4 offHome = OffHome(nx, ny, hx, hy);
+  return (LaneBits(Stirred(offHome, vx, vy)) & 1u) | (LaneBits(offHome) & 1u) << 1;
 }
 
-// What a run of the four-column sweep keeps across the runs of one column group: the farthest offset
-// of each lane (the main loop's and the point-by-point corners'), and the step bits of every step t
-// (lane n has the point of column first + n, row t - n).
+// What the runs of one column group share: the farthest offset of each lane, and the step bits of
+// every step t (lane n has the point of column first + n, row t - n).
 struct GroupSweep {
-  F4 reach = Splat(0.0f);
-  float cornerReach[4] = {0, 0, 0, 0};
-  std::uint8_t* stirredLanes = nullptr;
+  F8 reach = F8{};
+  std::uint16_t* stirredLanes = nullptr;
 };
 
+constexpr int kLag = kGroupColumns - 1;  // how many rows the last lane of the sweep is behind the first
+constexpr I8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+
 // A point reads the moved value of the point above it, so a column is one long chain of dependent
-// arithmetic that no processor can hurry. The sweep takes four columns at once, each one row behind
-// the column to its left: lane n works on point (i + n, t - n) at step t. A point's left neighbour
-// moved one step earlier and its right neighbour moves one step later, so every point reads exactly
-// what it reads in the plain column-by-column sweep, while the four points of a step are independent
-// and go through the arithmetic side by side. A run covers rows rowLo..rowHi of the four columns; the
-// rows above and below it are either the border or blocks at rest that the update passes over, so
-// they hold the same values before and after this step.
+// arithmetic that no processor can hurry. The sweep takes eight columns at once, each one row behind
+// the column to its left: lane n works on point (first + n, t - n) at step t. A point's left
+// neighbour moved one step earlier and its right neighbour moves one step later, so every point
+// reads exactly what it reads in the plain column-by-column sweep, while the eight points of a step
+// are independent and go through the arithmetic side by side. A run covers rows rowLo..rowHi of the
+// group's columns; the rows above and below it are either the border or blocks at rest that the
+// update passes over, so they hold the same values before and after this step.
 //
 // Most neighbours are already at hand: a lane's upper neighbour is what the lane wrote a step before,
 // its left one what the lane to its left wrote a step before, its lower one the point it takes next,
 // and its right one the point the lane to its right takes next; only the outer lanes read a column
-// beyond the four. Rest positions depend on the column (x) and the row (y) alone, so a lane's homeX
-// is read once and the homeY of a step are four neighbouring rows of the first column. The corners
-// where some lanes are above the first or below the last row of the run go point by point.
-__attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int rowLo, int rowHi,
-                                                        GroupSweep& sweep) {
-  // Copies the compiler can keep in registers: the step bits are bytes, and a byte store could
-  // otherwise change anything it has to read again.
+// beyond the group. Rest positions depend on the column (x) and the row (y) alone, so a lane's homeX
+// is read once and the homeY of a step are eight neighbouring rows of the first column.
+//
+// In the first and last seven steps of a run some lanes are above its first row or below its last,
+// and in the last group of a lattice whose interior columns are not a whole number of groups the
+// lanes below `firstLane` lie on columns the group before has swept. Such a lane goes through the
+// arithmetic on the point it lies on (a point of the lattice: the lattice is at least a group wide
+// and a group high) but keeps, writes back and hands on that point's values unchanged.
+__attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int firstLane, int rowLo,
+                                                        int rowHi, GroupSweep& sweep) {
+  // Copies the compiler can keep in registers: a store of step bits could otherwise change anything
+  // it has to read again.
   const Lattice l = lattice;
-  std::uint8_t* const steps = sweep.stirredLanes;
+  std::uint16_t* const steps = sweep.stirredLanes;
   const int rows = l.rows;
   const int base = firstColumn * rows;
   const int stride = rows - 1;  // from one lane's point to the next lane's at the same step
-  auto relaxCorner = [&](int t) {
-    unsigned bits = 0;
-    for (int lane = 0; lane < 4; ++lane) {
-      const int row = t - lane;
-      if (row >= rowLo && row <= rowHi) bits |= RelaxOne(l, base + lane * rows + row, sweep.cornerReach[lane]) << lane;
+  const I8 laneInGroup = kLaneNumbers >= firstLane;
+  int k[kGroupColumns], up[kGroupColumns], top[kGroupColumns];
+  for (int lane = 0; lane < kGroupColumns; ++lane) {
+    k[lane] = base + lane * stride + rowLo;  // in a column before the lane's, for a row above the top
+    up[lane] = k[lane] - 1;
+    top[lane] = base + lane * rows;
+  }
+  F8 upX = Gather(l.x, up), upY = Gather(l.y, up);
+  F8 ownX = Gather(l.x, k), ownY = Gather(l.y, k);
+  const F8 hx = Gather(l.homeX, top);
+  F8 reach = sweep.reach;
+  // Inlined into each build of the sweep (a lambda is compiled once, for any processor).
+  auto step = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
+    int down[kGroupColumns];
+    for (int lane = 0; lane < kGroupColumns; ++lane) down[lane] = k[lane] + 1;
+    const F8 downX = Gather(l.x, down), downY = Gather(l.y, down);
+    const int outLeft = k[0] - rows, outRight = k[kLag] + rows;
+    const F8 leftX = __builtin_shufflevector(upX, Splat<F8>(l.x[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
+    const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
+    const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
+    const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
+    const F8 tx = (((leftX + upX) + downX) + rightX) * 0.25f;
+    const F8 ty = (((leftY + upY) + downY) + rightY) * 0.25f;
+    const F8 hyRows = Load<F8>(l.homeY + base + t - kLag);  // rows t - 7 .. t
+    const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
+    F8 vx = Gather(l.vx, k), vy = Gather(l.vy, k);
+    F8 newX, newY;
+    I8 offHome, stirred;
+    if constexpr (decltype(someLanesIdle)::value) {
+      const F8 oldVx = vx, oldVy = vy;
+      const I8 row = t - kLaneNumbers;
+      const I8 active = laneInGroup & (row >= rowLo) & (row <= rowHi);
+      newX = Select(active, RelaxAxis(ownX, vx, hx, tx), ownX);
+      newY = Select(active, RelaxAxis(ownY, vy, hy, ty), ownY);
+      vx = Select(active, vx, oldVx);
+      vy = Select(active, vy, oldVy);
+      offHome = active & OffHome(newX, newY, hx, hy);
+      stirred = active & Stirred(offHome, vx, vy);
+      reach = Widest(Widest(reach, Select(active, newX, hx), hx), Select(active, newY, hy), hy);
+    } else {
+      newX = RelaxAxis(ownX, vx, hx, tx);
+      newY = RelaxAxis(ownY, vy, hy, ty);
+      offHome = OffHome(newX, newY, hx, hy);
+      stirred = Stirred(offHome, vx, vy);
+      reach = Widest(Widest(reach, newX, hx), newY, hy);
     }
-    steps[t] = static_cast<std::uint8_t>(bits);
+    Scatter(l.x, k, newX);
+    Scatter(l.y, k, newY);
+    Scatter(l.vx, k, vx);
+    Scatter(l.vy, k, vy);
+    steps[t] = StepBits(offHome, stirred);
+    upX = newX;
+    upY = newY;
+    ownX = downX;
+    ownY = downY;
+    for (int& index : k) ++index;
   };
-  for (int t = rowLo; t <= rowLo + 2; ++t) relaxCorner(t);
-  if (rowHi >= rowLo + 3) {
-    const int first = rowLo + 3;
-    int k[4] = {base + first, base + stride + first, base + 2 * stride + first, base + 3 * stride + first};
-    const int up[4] = {k[0] - 1, k[1] - 1, k[2] - 1, k[3] - 1};
-    F4 upX = Gather(l.x, up), upY = Gather(l.y, up);
-    F4 ownX = Gather(l.x, k), ownY = Gather(l.y, k);
-    const F4 hx = Gather(l.homeX, k);
-    F4 reach = sweep.reach;
-    for (int t = first; t <= rowHi; ++t) {
-      const int down[4] = {k[0] + 1, k[1] + 1, k[2] + 1, k[3] + 1};
-      const F4 downX = Gather(l.x, down), downY = Gather(l.y, down);
-      const int outLeft = k[0] - rows, outRight = k[3] + rows;
-      const F4 leftX = __builtin_shufflevector(upX, Splat(l.x[outLeft]), 4, 0, 1, 2);
-      const F4 leftY = __builtin_shufflevector(upY, Splat(l.y[outLeft]), 4, 0, 1, 2);
-      const F4 rightX = __builtin_shufflevector(downX, Splat(l.x[outRight]), 1, 2, 3, 4);
-      const F4 rightY = __builtin_shufflevector(downY, Splat(l.y[outRight]), 1, 2, 3, 4);
-      const F4 tx = (((leftX + upX) + downX) + rightX) * 0.25f;
-      const F4 ty = (((leftY + upY) + downY) + rightY) * 0.25f;
-      const F4 hyRows = Load(l.homeY + base + t - 3);  // rows t - 3 .. t
-      const F4 hy = __builtin_shufflevector(hyRows, hyRows, 3, 2, 1, 0);
-      F4 vx = Gather(l.vx, k), vy = Gather(l.vy, k);
-      upX = RelaxAxis(ownX, vx, hx, tx);
-      upY = RelaxAxis(ownY, vy, hy, ty);
-      Scatter(l.x, k, upX);
-      Scatter(l.y, k, upY);
-      Scatter(l.vx, k, vx);
-      Scatter(l.vy, k, vy);
+  // Eight steps at once where every lane is on a point of the run: each lane's eight points (and
+  // the eight below them) are eight neighbouring values of its column, read and written as one
+  // vector per lane and turned into one vector per step, instead of a value at a time.
+  auto eightSteps = [&](int t) __attribute__((always_inline)) {
+    F8 downXs[kGroupColumns], downYs[kGroupColumns], vxs[kGroupColumns], vys[kGroupColumns];
+    for (int lane = 0; lane < kGroupColumns; ++lane) {
+      downXs[lane] = Load<F8>(l.x + k[lane] + 1);
+      downYs[lane] = Load<F8>(l.y + k[lane] + 1);
+      vxs[lane] = Load<F8>(l.vx + k[lane]);
+      vys[lane] = Load<F8>(l.vy + k[lane]);
+    }
+    Transpose(downXs);
+    Transpose(downYs);
+    Transpose(vxs);
+    Transpose(vys);
+    F8 newXs[kGroupColumns], newYs[kGroupColumns];
+    for (int s = 0; s < kGroupColumns; ++s) {
+      const int outLeft = k[0] - rows + s, outRight = k[kLag] + rows + s;
+      const F8 downX = downXs[s], downY = downYs[s];
+      const F8 leftX = __builtin_shufflevector(upX, Splat<F8>(l.x[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
+      const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
+      const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
+      const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
+      const F8 tx = (((leftX + upX) + downX) + rightX) * 0.25f;
+      const F8 ty = (((leftY + upY) + downY) + rightY) * 0.25f;
+      const F8 hyRows = Load<F8>(l.homeY + base + t + s - kLag);
+      const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
+      upX = newXs[s] = RelaxAxis(ownX, vxs[s], hx, tx);
+      upY = newYs[s] = RelaxAxis(ownY, vys[s], hy, ty);
+      const I8 offHome = OffHome(upX, upY, hx, hy);
       reach = Widest(Widest(reach, upX, hx), upY, hy);
-      steps[t] = StepBits(OffHome(upX, upY, hx, hy), vx, vy);
+      steps[t + s] = StepBits(offHome, Stirred(offHome, vxs[s], vys[s]));
       ownX = downX;
       ownY = downY;
-      for (int& index : k) ++index;
     }
-    sweep.reach = reach;
-  }
-  for (int t = std::max(rowLo + 3, rowHi + 1); t <= rowHi + 3; ++t) relaxCorner(t);
+    Transpose(newXs);
+    Transpose(newYs);
+    Transpose(vxs);
+    Transpose(vys);
+    for (int lane = 0; lane < kGroupColumns; ++lane) {
+      Store(l.x + k[lane], newXs[lane]);
+      Store(l.y + k[lane], newYs[lane]);
+      Store(l.vx + k[lane], vxs[lane]);
+      Store(l.vy + k[lane], vys[lane]);
+      k[lane] += kGroupColumns;
+    }
+  };
+  // Every lane is on a point of the run from step rowLo + 7 to step rowHi.
+  const int allLanesFrom = firstLane == 0 ? rowLo + kLag : rowHi + 1, allLanesTo = rowHi;
+  int t = rowLo;
+  for (; t < allLanesFrom; ++t) step(t, std::true_type{});
+  for (; t + kLag <= allLanesTo; t += kGroupColumns) eightSteps(t);
+  for (; t <= allLanesTo; ++t) step(t, std::false_type{});
+  for (; t <= rowHi + kLag; ++t) step(t, std::true_type{});
+  sweep.reach = reach;
 }
 
-// The same sweep built twice: for any x86-64 processor, and for those with AVX-512, whose 32 vector
-// registers hold the whole step without spilling and whose three-operand instructions spare the
-// copies. Both are the same arithmetic in the same order (the build keeps multiply-adds unfused), so
-// they give the same values bit for bit.
-void SweepRun(const Lattice l, int firstColumn, int rowLo, int rowHi, GroupSweep& sweep) {
-  SweepRunBody(l, firstColumn, rowLo, rowHi, sweep);
+// The same sweep built three times: for any x86-64 processor, for those with AVX2, whose registers
+// hold a whole step, and for those with AVX-512, whose 32 registers hold all of the loop's values
+// without spilling and whose masks and three-input logic spare instructions. All are the same
+// arithmetic in the same order (the build keeps multiply-adds unfused), so they give the same values
+// bit for bit.
+void SweepRunBaseline(const Lattice l, int firstColumn, int firstLane, int rowLo, int rowHi, GroupSweep& sweep) {
+  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
-__attribute__((target("avx512f,avx512vl"))) void SweepRunWide(const Lattice l, int firstColumn, int rowLo, int rowHi,
-                                                              GroupSweep& sweep) {
-  SweepRunBody(l, firstColumn, rowLo, rowHi, sweep);
+__attribute__((target("avx2"))) void SweepRunAvx2(const Lattice l, int firstColumn, int firstLane, int rowLo, int rowHi,
+                                                  GroupSweep& sweep) {
+  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
-bool WideRegisters() {
-  static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return supported;
+__attribute__((target("avx512f,avx512vl"))) void SweepRunAvx512(const Lattice l, int firstColumn, int firstLane,
+                                                                int rowLo, int rowHi, GroupSweep& sweep) {
+  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
+}
+
+using SweepRunFunction = void (*)(const Lattice, int, int, int, int, GroupSweep&);
+
+SweepRunFunction ChooseSweep(GridSweepBuild build) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (build == GridSweepBuild::kBaseline) return SweepRunBaseline;
+  if (build == GridSweepBuild::kAvx2) return avx2 ? SweepRunAvx2 : SweepRunBaseline;
+  return avx512 ? SweepRunAvx512 : avx2 ? SweepRunAvx2 : SweepRunBaseline;
 }
 
 // The flags of the block of rows rowLo..rowHi from the step bits of the run that swept it: steps
-// rowLo..rowHi + 3, each with only the lanes whose row lies in the block.
-std::uint8_t BlockFlags(const std::uint8_t* steps, int rowLo, int rowHi) {
-  // Between the corners every lane's point lies in the block: bits 0..3 tell of any lane, bit 4 of
-  // the first column and bit 7 of the last.
-  unsigned middle = 0;
-  for (int t = rowLo + 3; t <= rowHi; ++t) middle |= steps[t];
-  unsigned stirred = middle & 15u, firstColumn = middle & 0x10u, lastColumn = middle & 0x80u, firstRow = 0, lastRow = 0;
-  auto corner = [&](int t) {
-    const int laneLo = std::max(0, t - rowHi), laneHi = std::min(3, t - rowLo);
-    stirred |= steps[t] & ((2u << laneHi) - 1) & ~((1u << laneLo) - 1);
-    const unsigned offHome = steps[t] >> 4u;
-    if (t <= rowHi) firstColumn |= offHome & 1u;
-    if (t >= rowLo + 3) lastColumn |= offHome & 8u;
-  };
-  for (int t = rowLo; t <= std::min(rowLo + 2, rowHi + 3); ++t) corner(t);
-  for (int t = std::max(rowLo + 3, rowHi + 1); t <= rowHi + 3; ++t) corner(t);
-  for (int lane = 0; lane < 4; ++lane) {
-    firstRow |= (steps[rowLo + lane] >> 4u) & (1u << lane);
-    lastRow |= (steps[rowHi + lane] >> 4u) & (1u << lane);
+// rowLo..rowHi + 7, each with only the lanes whose row lies in the block (lanes that kept their
+// points, above the run, below it or before firstLane, have no bits).
+std::uint8_t BlockFlags(const std::uint16_t* steps, int firstLane, int rowLo, int rowHi) {
+  unsigned stirred = 0, offFirstColumn = 0, offLastColumn = 0, offFirstRow = 0, offLastRow = 0;
+  for (int t = rowLo; t <= rowHi + kLag; ++t) {
+    const int laneLo = std::max(0, t - rowHi), laneHi = std::min(kLag, t - rowLo);
+    const unsigned inBlock = ((2u << laneHi) - 1) & ~((1u << laneLo) - 1);
+    stirred |= steps[t] & inBlock;
+    const unsigned offHome = (steps[t] >> kGroupColumns) & inBlock;
+    offFirstColumn |= offHome & (1u << firstLane);
+    offLastColumn |= offHome & (1u << kLag);
+    if (t - rowLo <= kLag) offFirstRow |= offHome & (1u << (t - rowLo));  // lane t - rowLo is on row rowLo
+    if (t >= rowHi) offLastRow |= offHome & (1u << (t - rowHi));
   }
-  return static_cast<std::uint8_t>((stirred ? 0 : kAtRest) | (firstColumn ? 0 : kFirstColumnHome) |
-                                   (lastColumn ? 0 : kLastColumnHome) | (firstRow ? 0 : kFirstRowHome) |
-                                   (lastRow ? 0 : kLastRowHome));
+  return static_cast<std::uint8_t>((stirred ? 0 : kAtRest) | (offFirstColumn ? 0 : kFirstColumnHome) |
+                                   (offLastColumn ? 0 : kLastColumnHome) | (offFirstRow ? 0 : kFirstRowHome) |
+                                   (offLastRow ? 0 : kLastRowHome));
 }
 
 // The sweep passes over block (g, b) when it is at rest and the points around it that it reads are
@@ -357,12 +506,15 @@ bool PassedOver(const RestFlags& rest, int g, int b) {
   return AtRestAroundExceptAbove(rest, g, b) && (rest.At(g, b - 1) & kLastRowHome);
 }
 
-// Four columns, block by block: the blocks that must be visited go in runs through the four-column
+// The columns of group g, block by block: the blocks that must be visited go in runs through the
 // sweep. Whether the block after a run may be passed over depends on how the end of the run comes
-// out, so that is decided when the run is done.
-void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
-  const int firstColumn = 1 + 4 * g;
-  const bool wide = grid.wideRegisters && WideRegisters();
+// out, so that is decided when the run is done. A last group of fewer than eight columns is swept
+// as the last eight columns of the lattice, with the lanes on the group before kept as they are.
+void SweepColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
+  const int groupColumn = 1 + kGroupColumns * g;
+  const int firstColumn = std::min(groupColumn, grid.cellsAcross - kGroupColumns);
+  const int firstLane = groupColumn - firstColumn;
+  const SweepRunFunction sweepRun = ChooseSweep(grid.sweepBuild);
   GroupSweep sweep;
   sweep.stirredLanes = grid.rest.stirredLanes.data();
   for (int b = 0; b < blocks;) {
@@ -370,26 +522,26 @@ void SweepFourColumnGroup(Grid& grid, const Lattice& l, const RestFlags& rest, i
       ++b;
       continue;
     }
-    // Stopping a run costs the corners of the sweep, so the run stops only for a block that is
-    // likely to be passed over: one whose block above (the end of the run) came out of the last
-    // step with its last row on its rest positions. Visiting a block that could have been passed
-    // over gives the same values.
+    // Stopping a run costs the first and last steps of the sweep, so the run stops only for a block
+    // that is likely to be passed over: one whose block above (the end of the run) came out of the
+    // last step with its last row on its rest positions. Visiting a block that could have been
+    // passed over gives the same values.
     int e = b;
     while (e + 1 < blocks && !(AtRestAroundExceptAbove(rest, g, e + 1) && (rest.At(g, e) & kLastRowHome))) ++e;
-    (wide ? SweepRunWide : SweepRun)(l, firstColumn, FirstRowOf(b), LastRowOf(grid, e), sweep);
+    sweepRun(l, firstColumn, firstLane, FirstRowOf(b), LastRowOf(grid, e), sweep);
     for (int k = b; k <= e; ++k)
-      rest.At(g, k) = BlockFlags(sweep.stirredLanes, FirstRowOf(k), LastRowOf(grid, k));
+      rest.At(g, k) = BlockFlags(sweep.stirredLanes, firstLane, FirstRowOf(k), LastRowOf(grid, k));
     b = e + 1;
   }
-  for (int lane = 0; lane < 4; ++lane)
-    grid.columnReach[firstColumn + lane] = std::max(sweep.reach[lane], sweep.cornerReach[lane]);
+  for (int lane = firstLane; lane < kGroupColumns; ++lane) grid.columnReach[firstColumn + lane] = sweep.reach[lane];
 }
 
-// The last one to three columns, point by point, block by block (each block's columns in order; a
-// point only reads points to its left and above as moved, so the order of blocks down the group
-// gives the same values as whole columns).
-void SweepNarrowGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
-  const int firstColumn = 1 + 4 * g, lastColumn = grid.cellsAcross - 1;
+// A lattice less than a group wide or high, point by point, block by block (each block's columns
+// in order; a point only reads points to its left and above as moved, so the order of blocks down
+// the group gives the same values as whole columns).
+void SweepGroupPointByPoint(Grid& grid, const Lattice& l, const RestFlags& rest, int g, int blocks) {
+  const int firstColumn = 1 + kGroupColumns * g;
+  const int lastColumn = std::min(firstColumn + kLag, grid.cellsAcross - 1);
   for (int i = firstColumn; i <= lastColumn; ++i) grid.columnReach[i] = 0;
   for (int b = 0; b < blocks; ++b) {
     if (PassedOver(rest, g, b)) continue;
@@ -398,7 +550,7 @@ void SweepNarrowGroup(Grid& grid, const Lattice& l, const RestFlags& rest, int g
     for (int i = firstColumn; i <= lastColumn; ++i) {
       for (int row = rowLo; row <= rowHi; ++row) {
         const unsigned bits = RelaxOne(l, i * l.rows + row, grid.columnReach[i]);
-        const unsigned offHome = bits >> 4u;
+        const unsigned offHome = bits >> 1;
         stirred |= bits & 1u;
         if (i == firstColumn) offFirstColumn |= offHome;
         if (i == lastColumn) offLastColumn |= offHome;
@@ -498,7 +650,7 @@ void MarkGridMoving(Grid& grid) {
   }
   for (int g = 0; g < groups; ++g) {
     bool top = true, bottom = true;
-    for (int i = 1 + 4 * g; i <= std::min(4 + 4 * g, grid.cellsAcross - 1); ++i) {
+    for (int i = 1 + kGroupColumns * g; i <= std::min(kGroupColumns * (g + 1), grid.cellsAcross - 1); ++i) {
       top = top && atHome(i, 0);
       bottom = bottom && atHome(i, grid.cellsDown);
     }
@@ -514,11 +666,13 @@ void UpdateGrid(Grid& grid) {
   const Lattice l{grid.x.data(), grid.y.data(), grid.vx.data(), grid.vy.data(), grid.homeX.data(), grid.homeY.data(), rows};
   const RestFlags rest = FlagsOf(grid);
   const int groups = ColumnGroups(grid), blocks = RowBlocks(grid);
+  // The sweep's lanes read a group's width of rows around the run and the columns beside the group.
+  const bool groupsFit = grid.cellsAcross - 1 >= kGroupColumns && grid.cellsDown >= kGroupColumns;
   for (int g = 0; g < groups; ++g) {
-    if (4 * g + 4 <= grid.cellsAcross - 1)
-      SweepFourColumnGroup(grid, l, rest, g, blocks);
+    if (groupsFit)
+      SweepColumnGroup(grid, l, rest, g, blocks);
     else
-      SweepNarrowGroup(grid, l, rest, g, blocks);
+      SweepGroupPointByPoint(grid, l, rest, g, blocks);
   }
   grid.maxOffset = *std::max_element(grid.columnReach.begin(), grid.columnReach.end());
 }

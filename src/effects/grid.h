@@ -27,6 +27,10 @@ struct GridWindow {
   bool operator==(const GridWindow&) const = default;
 };
 
+// The builds of the lattice update: AVX-512, AVX2, and one for any x86-64 processor. kWidest is
+// the first of those the processor has; one it lacks falls back to the next.
+enum class GridSweepBuild { kWidest, kAvx2, kBaseline };
+
 struct Grid {
   int cellWidth = 16, cellHeight = 16;
   int cellsAcross = 64, cellsDown = 48;  // points run 0..cellsAcross by 0..cellsDown
@@ -39,17 +43,17 @@ struct Grid {
   // cannot reach the screen.
   std::vector<float> columnReach;
   float maxOffset = 0;
-  // Which blocks of the lattice are at rest, a flag per block of four columns by sixteen rows,
+  // Which blocks of the lattice are at rest, a flag per block of eight columns by sixteen rows,
   // with a ring of flags around them for the border points; kept by the operations here and by
   // MarkGridMoving. `across` and `down` are the counts the map was made for.
   struct RestMap {
     int across = -1, down = -1;
     std::vector<std::uint8_t> atRest;
-    std::vector<std::uint8_t> stirredLanes;  // update scratch: per sweep step, which lanes moved
+    std::vector<std::uint16_t> stirredLanes;  // update scratch: per sweep step, which lanes moved
   } rest;
-  // Whether the update may use the processor's wide vector registers where it has them (the same
-  // values either way; tests turn it off to check the other build of the sweep).
-  bool wideRegisters = true;
+  // Which build of the update's sweep to use: the widest the processor has, or a narrower one (the
+  // same values either way; tests pick each to check them all).
+  GridSweepBuild sweepBuild = GridSweepBuild::kWidest;
   // Drawing scratch, kept so a frame allocates nothing: one polyline's points and vertex colours.
   std::vector<float> stripPoints;
   std::vector<std::uint8_t> stripColours;

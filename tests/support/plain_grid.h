@@ -1,5 +1,6 @@
-// The spring grid's relaxation written as the rules read: one record per point, swept column by
-// column. The game's faster sweep must match it bit for bit (tests) and beat it (benchmark).
+// The spring grid's relaxation written as the rules read: the lattice's own column-major arrays,
+// swept column by column, point by point, with a branch for every rule. The game's faster sweep must
+// match it bit for bit (tests) and beat it (benchmark).
 #pragma once
 
 #include <cmath>
@@ -10,57 +11,50 @@
 
 namespace qv::test {
 
-struct PlainPoint {
-  float homeX, homeY, x, y, vx, vy;
-};
-
 struct PlainGrid {
   int across = 0, down = 0;
-  std::vector<PlainPoint> points;
-  PlainPoint& At(int i, int j) { return points[static_cast<std::size_t>(i) * (down + 1) + j]; }
+  std::vector<float> homeX, homeY, x, y, vx, vy;
 };
 
 inline float PlainSign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
-inline void PlainRelaxPoint(PlainPoint& p, float targetX, float targetY) {
-  if (std::fabs(targetX - p.x) > 2) p.vx += PlainSign(targetX - p.x);
-  if (std::fabs(targetY - p.y) > 2) p.vy += PlainSign(targetY - p.y);
-  if (std::fabs(p.homeX - p.x) <= 1) {
-    p.x = p.homeX;
-  } else {
-    p.x += PlainSign(p.homeX - p.x);
-    p.vx += PlainSign(p.homeX - p.x) / 2;
-  }
-  if (std::fabs(p.homeY - p.y) <= 1) {
-    p.y = p.homeY;
-  } else {
-    p.y += PlainSign(p.homeY - p.y);
-    p.vy += PlainSign(p.homeY - p.y) / 2;
-  }
-  p.vx *= 0.899f;
-  p.vy *= 0.899f;
-  p.x += p.vx;
-  p.y += p.vy;
-}
-
 inline void PlainUpdateGrid(PlainGrid& g) {
+  const std::size_t rows = static_cast<std::size_t>(g.down) + 1;
+  float* const x = g.x.data();
+  float* const y = g.y.data();
+  float* const vx = g.vx.data();
+  float* const vy = g.vy.data();
+  const float* const homeX = g.homeX.data();
+  const float* const homeY = g.homeY.data();
   for (int i = 1; i <= g.across - 1; ++i) {
     for (int j = 1; j <= g.down - 1; ++j) {
-      const float tx = (g.At(i - 1, j).x + g.At(i, j - 1).x + g.At(i, j + 1).x + g.At(i + 1, j).x) / 4;
-      const float ty = (g.At(i - 1, j).y + g.At(i, j - 1).y + g.At(i, j + 1).y + g.At(i + 1, j).y) / 4;
-      PlainRelaxPoint(g.At(i, j), tx, ty);
+      const std::size_t k = static_cast<std::size_t>(i) * rows + static_cast<std::size_t>(j);
+      const float targetX = (x[k - rows] + x[k - 1] + x[k + 1] + x[k + rows]) / 4;
+      const float targetY = (y[k - rows] + y[k - 1] + y[k + 1] + y[k + rows]) / 4;
+      if (std::fabs(targetX - x[k]) > 2) vx[k] += PlainSign(targetX - x[k]);
+      if (std::fabs(targetY - y[k]) > 2) vy[k] += PlainSign(targetY - y[k]);
+      if (std::fabs(homeX[k] - x[k]) <= 1) {
+        x[k] = homeX[k];
+      } else {
+        x[k] += PlainSign(homeX[k] - x[k]);
+        vx[k] += PlainSign(homeX[k] - x[k]) / 2;
+      }
+      if (std::fabs(homeY[k] - y[k]) <= 1) {
+        y[k] = homeY[k];
+      } else {
+        y[k] += PlainSign(homeY[k] - y[k]);
+        vy[k] += PlainSign(homeY[k] - y[k]) / 2;
+      }
+      vx[k] *= 0.899f;
+      vy[k] *= 0.899f;
+      x[k] += vx[k];
+      y[k] += vy[k];
     }
   }
 }
 
 inline PlainGrid PlainCopy(const Grid& grid) {
-  PlainGrid g;
-  g.across = grid.cellsAcross;
-  g.down = grid.cellsDown;
-  g.points.resize(grid.x.size());
-  for (std::size_t k = 0; k < grid.x.size(); ++k)
-    g.points[k] = {grid.homeX[k], grid.homeY[k], grid.x[k], grid.y[k], grid.vx[k], grid.vy[k]};
-  return g;
+  return {grid.cellsAcross, grid.cellsDown, grid.homeX, grid.homeY, grid.x, grid.y, grid.vx, grid.vy};
 }
 
 }  // namespace qv::test

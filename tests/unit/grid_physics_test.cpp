@@ -19,7 +19,6 @@ namespace {
 
 using test::PlainCopy;
 using test::PlainGrid;
-using test::PlainPoint;
 using test::PlainUpdateGrid;
 
 std::uint32_t BitsOf(float v) {
@@ -31,9 +30,8 @@ std::uint32_t BitsOf(float v) {
 // The first field that differs, or an empty text.
 std::string FirstDifference(const Grid& grid, const PlainGrid& plain) {
   for (std::size_t k = 0; k < grid.x.size(); ++k) {
-    const PlainPoint& p = plain.points[k];
     const float mine[6] = {grid.homeX[k], grid.homeY[k], grid.x[k], grid.y[k], grid.vx[k], grid.vy[k]};
-    const float theirs[6] = {p.homeX, p.homeY, p.x, p.y, p.vx, p.vy};
+    const float theirs[6] = {plain.homeX[k], plain.homeY[k], plain.x[k], plain.y[k], plain.vx[k], plain.vy[k]};
     for (int f = 0; f < 6; ++f) {
       if (BitsOf(mine[f]) != BitsOf(theirs[f]))
         return "point " + std::to_string(k) + " field " + std::to_string(f) + ": " + std::to_string(mine[f]) +
@@ -62,8 +60,8 @@ void ShakeBoth(Grid& grid, PlainGrid& plain, Rng& rng) {
   }
   // The impulses only change velocities; hand them to the plain copy.
   for (std::size_t k = 0; k < grid.x.size(); ++k) {
-    plain.points[k].vx = grid.vx[k];
-    plain.points[k].vy = grid.vy[k];
+    plain.vx[k] = grid.vx[k];
+    plain.vy[k] = grid.vy[k];
   }
 }
 
@@ -71,13 +69,14 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
   struct Case {
     int spacing, width, height;
   };
-  // Lattices whose interior is not a whole number of four-column runs, narrow and tiny ones too.
-  // Both builds of the sweep: with the processor's wide registers where it has them, and without.
-  for (const bool wide : {true, false}) {
+  // Lattices whose interior is a whole number of eight-column groups, or one over, or not whole,
+  // narrow, tiny and shorter than a group is wide. Every build of the sweep the processor has.
+  for (const GridSweepBuild build : {GridSweepBuild::kWidest, GridSweepBuild::kAvx2, GridSweepBuild::kBaseline}) {
     for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
-                          Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}}) {
+                          Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}, Case{2, 160, 300},
+                          Case{3, 300, 160}}) {
       Grid grid;
-      grid.wideRegisters = wide;
+      grid.sweepBuild = build;
       ConfigureGrid(grid, c.spacing, c.width, c.height);
       PlainGrid plain = PlainCopy(grid);
       Rng rng(static_cast<std::uint32_t>(c.width * 7 + c.height));
@@ -87,7 +86,7 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
         PlainUpdateGrid(plain);
         const std::string diff = FirstDifference(grid, plain);
         ASSERT_EQ(diff, "") << "cells " << c.spacing << " field " << c.width << "x" << c.height << " frame " << frame
-                            << (wide ? "" : ", narrow registers");
+                            << ", sweep build " << static_cast<int>(build);
       }
     }
   }
@@ -96,7 +95,7 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
 // A large lattice disturbed in a few small patches, left to settle for long enough that velocities
 // decay into the smallest float steps (where damping no longer changes some of them), with hand-set
 // velocities and positions just off rest among still neighbours: the sweep must match the plain loop
-// exactly there too, on the edges of its four-column runs and in the last, partial run.
+// exactly there too, on the edges of its column groups and in the last, partial group.
 TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
   Grid grid;
   ConfigureGrid(grid, 0, 640, 400);  // 160 x 100 cells
@@ -107,15 +106,15 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
     float vx, vy, dx;  // velocity, and a shift of x off its rest position
   };
   // Velocities of a few subnormal steps (damping keeps up to 4, not 5), a negative zero, and points
-  // a hair off rest; on the edges of four-column runs and in the last, partial run.
-  const Nudge nudges[] = {{1, 50, 4 * tiny, 0, 0},  {4, 10, 0, 5 * tiny, 0}, {5, 90, -3 * tiny, -4 * tiny, 0},
+  // a hair off rest; on the edges of column groups and in the last, partial group.
+  const Nudge nudges[] = {{1, 50, 4 * tiny, 0, 0},  {8, 10, 0, 5 * tiny, 0}, {9, 90, -3 * tiny, -4 * tiny, 0},
                           {40, 1, -0.0f, 0, 0},     {77, 98, 0, 0, 1e-3f},   {81, 20, 0, 0, -0.5f},
                           {120, 60, 6 * tiny, 0, 0}, {158, 30, 0, -tiny, 0},  {159, 99, 0, 0, 2.5f}};
   auto setBoth = [&](int column, int row, float vx, float vy, float dx) {
     const int k = grid.Index(column, row);
-    grid.vx[k] = plain.points[k].vx = vx;
-    grid.vy[k] = plain.points[k].vy = vy;
-    grid.x[k] = plain.points[k].x = grid.x[k] + dx;
+    grid.vx[k] = plain.vx[k] = vx;
+    grid.vy[k] = plain.vy[k] = vy;
+    grid.x[k] = plain.x[k] = grid.x[k] + dx;
   };
   Rng rng(11);
   for (int frame = 0; frame < 1400; ++frame) {
@@ -125,8 +124,8 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
       PushGrid(grid, rng.RandReal(0, 640), rng.RandReal(0, 400), 3, 0.5f);
       PullGrid(grid, 20, 20, 4, 6);
       for (std::size_t k = 0; k < grid.x.size(); ++k) {
-        plain.points[k].vx = grid.vx[k];
-        plain.points[k].vy = grid.vy[k];
+        plain.vx[k] = grid.vx[k];
+        plain.vy[k] = grid.vy[k];
       }
     }
     if (frame % 300 == 150) {
@@ -146,12 +145,12 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
 
 // The update passes over the still parts of the lattice. Disturbances of every kind, in the places
 // where that can go wrong (edges and corners, the borders between the blocks it keeps, the last
-// columns that are not a whole group of four, a lone point in a long-settled field with velocities
+// columns that are not a whole group of eight, a lone point in a long-settled field with velocities
 // stuck in the smallest float steps, values written straight into the arrays), are run side by side
 // with the plain sweep and compared bit for bit after every frame, through the long quiet stretches
 // after them in which most of the lattice is passed over.
 TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
-  // 67 x 75 cells: sixteen groups of four interior columns and a narrow one of two; rows 32 | 33 and
+  // 67 x 75 cells: eight groups of eight interior columns and a narrow one of two; rows 32 | 33 and
   // 64 | 65 are borders between blocks of rows, and the last block is short.
   constexpr int kWidth = 268, kHeight = 300;
   struct Scenario {
@@ -160,8 +159,8 @@ TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
   };
   auto copyVelocities = [](const Grid& grid, PlainGrid& plain) {
     for (std::size_t k = 0; k < grid.x.size(); ++k) {
-      plain.points[k].vx = grid.vx[k];
-      plain.points[k].vy = grid.vy[k];
+      plain.vx[k] = grid.vx[k];
+      plain.vy[k] = grid.vy[k];
     }
   };
   // Both lattices take the same impulse at the given frames.
@@ -195,7 +194,7 @@ TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
            int column, row;
            float vx, vy;
          };
-         for (const Point& p : {Point{4, 20, 12, 0}, Point{5, 50, -12, 0}, Point{20, 32, 0, 12}, Point{30, 33, 0, -12},
+         for (const Point& p : {Point{4, 20, 12, 0}, Point{9, 50, -12, 0}, Point{20, 32, 0, 12}, Point{30, 33, 0, -12},
                                 Point{64, 66, 12, 0}, Point{65, 10, -12, 0}, Point{66, 64, 0, 12}, Point{8, 65, 12, 0}}) {
            KickPoint(g, g.Index(p.column, p.row), p.vx * 2 / 3, p.vy * 2 / 3);  // 8 pixels at most counts in full
            KickPoint(g, g.Index(p.column, p.row), p.vx / 3, p.vy / 3);
@@ -218,16 +217,16 @@ TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
          if (frame != 100 && frame != 700) return;
          for (const Write& w : writes) {
            const int k = grid.Index(w.column, w.row);
-           grid.x[k] = plain.points[k].x = grid.x[k] + w.dx;
-           grid.vx[k] = plain.points[k].vx = w.vx;
+           grid.x[k] = plain.x[k] = grid.x[k] + w.dx;
+           grid.vx[k] = plain.vx[k] = w.vx;
          }
          MarkGridMoving(grid);
        }},
   };
-  for (const bool wide : {true, false}) {
+  for (const GridSweepBuild build : {GridSweepBuild::kWidest, GridSweepBuild::kAvx2, GridSweepBuild::kBaseline}) {
     for (const Scenario& scenario : scenarios) {
       Grid grid;
-      grid.wideRegisters = wide;
+      grid.sweepBuild = build;
       ConfigureGrid(grid, 0, kWidth, kHeight);
       ASSERT_EQ(grid.cellsAcross, 67);
       PlainGrid plain = PlainCopy(grid);
@@ -236,7 +235,7 @@ TEST(GridUpdateTest, PassingOverTheStillPartsMatchesThePlainSweep) {
         UpdateGrid(grid);
         PlainUpdateGrid(plain);
         const std::string diff = FirstDifference(grid, plain);
-        ASSERT_EQ(diff, "") << scenario.name << ", frame " << frame << (wide ? "" : ", narrow registers");
+        ASSERT_EQ(diff, "") << scenario.name << ", frame " << frame << ", sweep build " << static_cast<int>(build);
       }
     }
   }
