@@ -31,10 +31,6 @@ float Decay(const Game& game) {
 
 int Boost(int component, float k) { return std::min(static_cast<int>(static_cast<float>(component) * k), 255); }
 
-void SetBoostedColour(Graphics& gfx, const Particle& p, float k) {
-  gfx.SetColor(Boost(p.red, k), Boost(p.green, k), Boost(p.blue, k));
-}
-
 // The streak of styles 0, 1 and 3: a line along the velocity, stretched by the current scale. The
 // lines go to the drawing layer in one call; the colour of the last one is left set, as drawing them
 // one by one would leave it.
@@ -65,6 +61,47 @@ void DrawStreaks(Game& game, int count) {
   if (lines == 0) return;
   gfx.Lines(points.data(), colours.data(), lines);
   const std::uint8_t* last = &colours[3 * static_cast<std::size_t>(lines - 1)];
+  gfx.SetColor(last[0], last[1], last[2]);
+}
+
+// The spark image at the head of every live spark, its colour boosted by `boost`: at the current
+// rotation and scale, or (`alongFlight`) turned along the spark's flight and stretched by its speed.
+// The images go to the drawing layer in one call; the colour of the last one is left set, as
+// drawing them one by one would leave it.
+void DrawGlows(Game& game, int count, float boost, bool alongFlight) {
+  Graphics& gfx = game.gfx;
+  const float sx = static_cast<float>(game.view.scrollX), sy = static_cast<float>(game.view.scrollY);
+  const Particle* slots = game.particles.slots.data();
+  std::vector<ImagePlacement>& glows = game.particles.glows;
+  glows.resize(static_cast<std::size_t>(count));
+  float cosR = 1, sinR = 0, scaleX = 1, scaleY = 1;
+  gfx.GetTurn(cosR, sinR);
+  gfx.GetScale(scaleX, scaleY);
+  int placed = 0;
+  for (int i = 0; i < count; ++i) {
+    const Particle& p = slots[i];
+    if (p.life <= 0) continue;
+    ImagePlacement& glow = glows[static_cast<std::size_t>(placed++)];
+    glow.x = p.x - sx + p.vx;
+    glow.y = p.y - sy + p.vy;
+    if (alongFlight) {
+      // A spark at rest has no heading (0 / 0); it draws unrotated, at zero length.
+      Graphics::TurnAlong(p.vx, p.vy, glow.cosR, glow.sinR);
+      glow.scaleX = 0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy);
+      glow.scaleY = 1.2f;
+    } else {
+      glow.cosR = cosR;
+      glow.sinR = sinR;
+      glow.scaleX = scaleX;
+      glow.scaleY = scaleY;
+    }
+    glow.rgb[0] = static_cast<std::uint8_t>(std::clamp(Boost(p.red, boost), 0, 255));
+    glow.rgb[1] = static_cast<std::uint8_t>(std::clamp(Boost(p.green, boost), 0, 255));
+    glow.rgb[2] = static_cast<std::uint8_t>(std::clamp(Boost(p.blue, boost), 0, 255));
+  }
+  if (placed == 0) return;
+  gfx.DrawImages(game.images.particle, 0, glows.data(), placed);
+  const std::uint8_t* last = glows[static_cast<std::size_t>(placed - 1)].rgb;
   gfx.SetColor(last[0], last[1], last[2]);
 }
 
@@ -270,19 +307,10 @@ void DrawParticles(Game& game) {
     return;
   }
 
-  const ImageHandle& image = game.images.particle;
-  const float sx = static_cast<float>(game.view.scrollX), sy = static_cast<float>(game.view.scrollY);
-  const Particle* slots = game.particles.slots.data();
-
   if (style == 2) {
     gfx.SetScale(0.5f, 0.5f);
     gfx.SetAlpha(1);
-    for (int i = 0; i < count; ++i) {
-      const Particle& p = slots[i];
-      if (p.life <= 0) continue;
-      SetBoostedColour(gfx, p, 1.5f);
-      gfx.DrawImage(image, p.x - sx + p.vx, p.y - sy + p.vy);
-    }
+    DrawGlows(game, count, 1.5f, false);
     gfx.SetAlpha(1);
     gfx.SetScale(1, 1);
     return;
@@ -295,15 +323,7 @@ void DrawParticles(Game& game) {
   gfx.SetLineWidth(2);
   DrawStreaks(game, count);
   gfx.SetAlpha(0.25f);
-  for (int i = 0; i < count; ++i) {
-    const Particle& p = slots[i];
-    if (p.life <= 0) continue;
-    SetBoostedColour(gfx, p, 1.25f);
-    // A spark at rest has no heading (0 / 0); it draws unrotated, at zero length.
-    gfx.SetRotationAlong(p.vx, p.vy);
-    gfx.SetScale(0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy), 1.2f);
-    gfx.DrawImage(image, p.x - sx + p.vx, p.y - sy + p.vy);
-  }
+  DrawGlows(game, count, 1.25f, true);
   gfx.SetAlpha(1);
   gfx.SetRotation(0);
   gfx.SetScale(1, 1);

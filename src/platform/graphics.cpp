@@ -281,14 +281,26 @@ float Graphics::Rotation() const {
   return static_cast<float>(std::atan2(sinR_, cosR_) * kRadToDeg);  // set along a direction
 }
 
-void Graphics::SetRotationAlong(float dx, float dy) {
+void Graphics::TurnAlong(float dx, float dy, float& cosR, float& sinR) {
   const float length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0) || !std::isfinite(length)) {
+    cosR = 1;
+    sinR = 0;
+    return;
+  }
+  cosR = std::fabs(dx) / length;
+  sinR = (dx < 0 ? -dy : dy) / length;
+}
+
+void Graphics::SetRotationAlong(float dx, float dy) {
+  float cosR, sinR;
+  TurnAlong(dx, dy, cosR, sinR);
+  if (cosR == 1 && sinR == 0) {
     SetRotation(0);
     return;
   }
-  cosR_ = std::fabs(dx) / length;
-  sinR_ = (dx < 0 ? -dy : dy) / length;
+  cosR_ = cosR;
+  sinR_ = sinR;
   rotation_ = std::numeric_limits<float>::quiet_NaN();  // Rotation() works the degrees out when asked
 }
 
@@ -430,9 +442,11 @@ void Graphics::PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0,
   const std::size_t baseV = verts_->size(), baseI = idx_->size();
   verts_->resize(baseV + 4);
   idx_->resize(baseI + 6);
-  Vertex* out = verts_->data() + baseV;
-  std::uint32_t* index = idx_->data() + baseI;
-  const auto base = static_cast<std::uint32_t>(baseV);
+  WriteQuad(verts_->data() + baseV, idx_->data() + baseI, static_cast<std::uint32_t>(baseV), xy, rgba, u0, v0, u1, v1);
+}
+
+void Graphics::WriteQuad(Vertex* out, std::uint32_t* index, std::uint32_t base, const float* xy, std::uint32_t rgba,
+                         float u0, float v0, float u1, float v1) {
   if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0 && (reinterpret_cast<std::uintptr_t>(index) & 7) == 0) {
     const float c = std::bit_cast<float>(rgba);
     float* f = reinterpret_cast<float*>(out);
@@ -660,33 +674,93 @@ void Graphics::Poly(const float* xy, int pointCount) {
   PushFan(pts.data(), pointCount, CurrentRgba());
 }
 
-void Graphics::DrawImage(const ImageHandle& image, float x, float y, int frame) {
-  if (!image || image->texture == 0 || frame < 0 || frame >= image->frames || DrawsNothing()) return;
-  const Transform t = MakeTransform(x, y);
-  const float hw = image->cellWidth * 0.5f, hh = image->cellHeight * 0.5f;
+namespace {
+
+// The four corners of an image cell of half size (hw, hh) placed by t.
+template <typename T>
+inline void ImageCorners(const T& t, float hw, float hh, float* corners) {
   const float offs[8] = {-hw, -hh, hw, -hh, hw, hh, -hw, hh};
-  float corners[8];
   for (int i = 0; i < 4; ++i) {
     corners[2 * i] = t.ax + offs[2 * i] * t.m00 + offs[2 * i + 1] * t.m01;
     corners[2 * i + 1] = t.ay + offs[2 * i] * t.m10 + offs[2 * i + 1] * t.m11;
   }
-  if (recorder_) Record(DrawRecord::kImage, {t.ax, t.ay}, image.get(), frame);
-  Prepare(image->texture, 4, 6);
-  batchHasWhite_ = !image->grabbed;
-  batchWhiteU_ = image->whiteU;
-  batchWhiteV_ = image->whiteV;
-  float uv[4];
-  if (image->grabbed) {  // a screen copy fills its whole texture, upside down
+}
+
+}  // namespace
+
+void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv) {
+  Prepare(image.texture, 4 * count, 6 * count);
+  batchHasWhite_ = !image.grabbed;
+  batchWhiteU_ = image.whiteU;
+  batchWhiteV_ = image.whiteV;
+  if (image.grabbed) {  // a screen copy fills its whole texture, upside down
     uv[0] = 0;
     uv[1] = 1;
     uv[2] = 1;
     uv[3] = 0;
-  } else if (image->cellUv.size() == 4 * static_cast<std::size_t>(image->frames)) {
-    std::memcpy(uv, &image->cellUv[4 * static_cast<std::size_t>(frame)], sizeof uv);
+  } else if (image.cellUv.size() == 4 * static_cast<std::size_t>(image.frames)) {
+    std::memcpy(uv, &image.cellUv[4 * static_cast<std::size_t>(frame)], 4 * sizeof(float));
   } else {
-    CellUv(*image, frame, uv);
+    CellUv(image, frame, uv);
   }
+}
+
+void Graphics::DrawImage(const ImageHandle& image, float x, float y, int frame) {
+  if (!image || image->texture == 0 || frame < 0 || frame >= image->frames || DrawsNothing()) return;
+  const Transform t = MakeTransform(x, y);
+  float corners[8];
+  ImageCorners(t, image->cellWidth * 0.5f, image->cellHeight * 0.5f, corners);
+  if (recorder_) Record(DrawRecord::kImage, {t.ax, t.ay}, image.get(), frame);
+  float uv[4];
+  PrepareImage(*image, frame, 1, uv);
   PushQuad(corners, CurrentRgba(), uv[0], uv[1], uv[2], uv[3]);
+}
+
+void Graphics::DrawImages(const ImageHandle& image, int frame, const ImagePlacement* placements, int count) {
+  if (count <= 0 || !image || image->texture == 0 || frame < 0 || frame >= image->frames || DrawsNothing()) return;
+  const int r = r_, g = g_, b = b_;
+  const float rotation = rotation_, cosR = cosR_, sinR = sinR_, scaleX = scaleX_, scaleY = scaleY_;
+  if (recorder_) {  // image by image, so each is recorded
+    for (int i = 0; i < count; ++i) {
+      const ImagePlacement& p = placements[i];
+      SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+      cosR_ = p.cosR;
+      sinR_ = p.sinR;
+      rotation_ = std::numeric_limits<float>::quiet_NaN();
+      SetScale(p.scaleX, p.scaleY);
+      DrawImage(image, p.x, p.y, frame);
+    }
+    SetColor(r, g, b);
+    rotation_ = rotation;
+    cosR_ = cosR;
+    sinR_ = sinR;
+    SetScale(scaleX, scaleY);
+    return;
+  }
+  const float hw = image->cellWidth * 0.5f, hh = image->cellHeight * 0.5f;
+  const int alpha = static_cast<int>(alpha_ * 255.0f + 0.5f);
+  // A batch holds only so many vertices; a longer run goes in several.
+  constexpr int kChunk = kMaxBatchVertices / 4;
+  for (int first = 0; first < count; first += kChunk) {
+    const int last = std::min(count, first + kChunk);
+    float uv[4];
+    PrepareImage(*image, frame, last - first, uv);
+    const std::size_t baseV = verts_->size(), baseI = idx_->size();
+    verts_->resize(baseV + 4 * static_cast<std::size_t>(last - first));
+    idx_->resize(baseI + 6 * static_cast<std::size_t>(last - first));
+    Vertex* out = verts_->data() + baseV;
+    std::uint32_t* index = idx_->data() + baseI;
+    auto base = static_cast<std::uint32_t>(baseV);
+    for (int i = first; i < last; ++i, out += 4, index += 6, base += 4) {
+      const ImagePlacement& p = placements[i];
+      // As MakeTransform with the placement's turn and scale.
+      const Transform t{p.x + originX_, p.y + originY_, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
+                        p.cosR * p.scaleY};
+      float corners[8];
+      ImageCorners(t, hw, hh, corners);
+      WriteQuad(out, index, base, corners, PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], alpha), uv[0], uv[1], uv[2], uv[3]);
+    }
+  }
 }
 
 void Graphics::DrawText(std::string_view text, float x, float y) {

@@ -197,6 +197,13 @@ struct DrawRecord {
   std::string text;
 };
 
+// One copy of an image in Graphics::DrawImages: its anchor, the cosine and sine of its rotation
+// (1 and 0 for none), its scale and its colour (red, green, blue; the fourth byte is not used).
+struct ImagePlacement {
+  float x, y, cosR, sinR, scaleX, scaleY;
+  std::uint8_t rgb[4];
+};
+
 class Graphics {
  public:
   explicit Graphics(GraphicsBackend& backend);
@@ -220,6 +227,15 @@ class Graphics {
   // Drawing state.
   void SetColor(int r, int g, int b);
   void GetColor(int& r, int& g, int& b) const;
+  // The cosine and sine of the current rotation, and the current scale.
+  void GetTurn(float& cosR, float& sinR) const {
+    cosR = cosR_;
+    sinR = sinR_;
+  }
+  void GetScale(float& sx, float& sy) const {
+    sx = scaleX_;
+    sy = scaleY_;
+  }
   void SetAlpha(float alpha);
   float Alpha() const { return alpha_; }
   void SetBlend(int mode);
@@ -230,6 +246,8 @@ class Graphics {
   // the direction itself without the trigonometry; no direction (0, 0) or one that is not a number
   // gives 0.
   void SetRotationAlong(float dx, float dy);
+  // The cosine and sine of the rotation SetRotationAlong(dx, dy) sets.
+  static void TurnAlong(float dx, float dy, float& cosR, float& sinR);
   void SetScale(float sx, float sy);
   void SetOrigin(float x, float y);
   void SetLineWidth(float width);
@@ -247,6 +265,10 @@ class Graphics {
   // Points are offsets from the origin: x0, y0, x1, y1, ...
   void Poly(const float* xy, int pointCount);
   void DrawImage(const ImageHandle& image, float x, float y, int frame = 0);
+  // One image at `count` places at once, each turned, scaled and coloured as its own (see
+  // ImagePlacement): the same as SetColor, the turn, SetScale and DrawImage for each in turn, with
+  // the current alpha, blend and origin, leaving the colour, rotation and scale as they were.
+  void DrawImages(const ImageHandle& image, int frame, const ImagePlacement* placements, int count);
   // Fixed-pitch bitmap text, top-left at (x, y).
   void DrawText(std::string_view text, float x, float y);
   int TextWidth(std::string_view text) const { return static_cast<int>(text.size()) * textCellWidth_; }
@@ -314,6 +336,8 @@ class Graphics {
     float m00, m01, m10, m11;
   };
   Transform MakeTransform(float anchorX, float anchorY) const;
+  // Readies the batch for `count` quads of an image cell and gives the cell's texture coordinates.
+  void PrepareImage(const Image& image, int frame, int count, float* uv);
   bool DrawsNothing() const;
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
@@ -322,6 +346,9 @@ class Graphics {
   void PrepareLineRun(int pointCount);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
+  // One quad's four vertices and six indices at the given places, the first vertex numbered `base`.
+  static void WriteQuad(Vertex* out, std::uint32_t* index, std::uint32_t base, const float* xy, std::uint32_t rgba,
+                        float u0, float v0, float u1, float v1);
   void PushSolidQuad(const float* xy, std::uint32_t rgba);
   void PushFan(const float* xy, int count, std::uint32_t rgba);
   void Record(DrawRecord::Kind kind, std::vector<float> points, const Image* image = nullptr,
