@@ -1,6 +1,7 @@
 #include "effects/grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,9 +124,10 @@ template <typename V>
 inline V Floats(MaskOf<V> m) {
   return reinterpret_cast<V>(m);
 }
+// Every lane v, bit for bit (adding v to a vector of zeros would turn -0 into +0).
 template <typename V>
 inline V Splat(float v) {
-  return V{} + v;
+  return Floats<V>(MaskOf<V>{} + std::bit_cast<std::int32_t>(v));
 }
 template <typename V>
 inline MaskOf<V> SplatBits(float v) {

@@ -143,6 +143,24 @@ TEST(GridUpdateTest, MatchesThePlainSweepWhereMostOfTheLatticeIsStill) {
   EXPECT_GT(stuck, 0);
 }
 
+// Lattices too small for the column groups go point by point; a negative zero velocity must come
+// through that path as the plain loop leaves it, sign and all.
+TEST(GridUpdateTest, SmallLatticesKeepTheSignOfAZeroVelocity) {
+  for (const int width : {40, 96, 260}) {
+    Grid grid;
+    ConfigureGrid(grid, 3, width, 160);  // 5 cells down: shorter than a column group
+    for (std::size_t k = 0; k < grid.vx.size(); ++k) grid.vx[k] = grid.vy[k] = -0.0f;
+    grid.x[grid.Index(1, 2)] += 0.5f;
+    MarkGridMoving(grid);
+    PlainGrid plain = PlainCopy(grid);
+    for (int frame = 0; frame < 3; ++frame) {
+      UpdateGrid(grid);
+      PlainUpdateGrid(plain);
+      ASSERT_EQ(FirstDifference(grid, plain), "") << "width " << width << " frame " << frame;
+    }
+  }
+}
+
 // The update passes over the still parts of the lattice. Disturbances of every kind, in the places
 // where that can go wrong (edges and corners, the borders between the blocks it keeps, the last
 // columns that are not a whole group of eight, a lone point in a long-settled field with velocities
