@@ -4,8 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
+
+#include <sys/mman.h>
 
 namespace qv {
 
@@ -82,7 +86,7 @@ void SizeRestMap(Grid& grid, std::uint8_t value) {
 
 void AssignSize(Grid& grid) {
   const std::size_t n = PointCount(grid);
-  for (std::vector<float>* v : {&grid.homeX, &grid.homeY, &grid.x, &grid.y, &grid.vx, &grid.vy}) v->assign(n, 0.0f);
+  for (LatticeArray* v : {&grid.homeX, &grid.homeY, &grid.x, &grid.y, &grid.vx, &grid.vy}) v->assign(n, 0.0f);
   grid.columnReach.assign(n ? static_cast<std::size_t>(grid.cellsAcross + 1) : 0, 0.0f);
   SizeRestMap(grid, 0);
 }
@@ -605,6 +609,45 @@ void AddKick(Grid& grid, int index, float dx, float dy) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20, kPage = 4096;
+
+// Where an array of this size starts: arrays of tens of kilobytes and more on a page boundary of
+// their own (see AllocateLatticeArray), those of a few megabytes on a large page.
+std::size_t ArrayAlignment(std::size_t bytes) {
+  return bytes >= kLargePage ? kLargePage : bytes >= 16 * kPage ? kPage : 0;
+}
+
+}  // namespace
+
+// Arrays that start on page boundaries would all start at the same place in every page, so the same
+// point of each (x, y, vx, vy and the rest positions, read together) would compete for the same
+// few cache sets: each array starts a different number of cache lines into its first page.
+void* AllocateLatticeArray(std::size_t bytes) {
+  const std::size_t alignment = ArrayAlignment(bytes);
+  if (alignment == 0) return ::operator new(bytes);
+  static unsigned arraysMade = 0;
+  const std::size_t stagger = 64 * (1 + 10 * (arraysMade++ % 6));  // under a page
+  const std::size_t rounded = (bytes + stagger + alignment - 1) / alignment * alignment;
+  auto* memory = static_cast<unsigned char*>(std::aligned_alloc(alignment, rounded));
+  if (!memory) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (alignment == kLargePage) madvise(memory, rounded, MADV_HUGEPAGE);  // a hint: works the same without
+#endif
+  return memory + stagger;
+}
+
+void FreeLatticeArray(void* memory, std::size_t bytes) {
+  const std::size_t alignment = ArrayAlignment(bytes);
+  if (alignment == 0) {
+    ::operator delete(memory);
+    return;
+  }
+  // The stagger is less than a page: the allocation starts where the array's first page does.
+  std::free(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(memory) & ~(alignment - 1)));
+}
 
 void ConfigureGrid(Grid& grid, int gridSpacing, int fieldWidth, int fieldHeight) {
   static constexpr int kCellSizes[] = {4, 8, 16, 32};

@@ -14,6 +14,7 @@
 // or the update may leave a changed point where it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,28 @@ struct GridWindow {
   bool operator==(const GridWindow&) const = default;
 };
 
+// Memory for the lattice's arrays. Much of the work on a large lattice goes across its columns
+// (drawing along rows, the impulses' patches, the rows of the update's vectors), a page or more
+// apart from point to point; arrays of a few megabytes come in the system's large pages where it
+// offers them, so those reads do not each look up a page of their own.
+void* AllocateLatticeArray(std::size_t bytes);
+void FreeLatticeArray(void* memory, std::size_t bytes);
+
+template <typename T>
+struct LatticeAllocator {
+  using value_type = T;
+  LatticeAllocator() = default;
+  template <typename U>
+  LatticeAllocator(const LatticeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLatticeArray(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeLatticeArray(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const LatticeAllocator<U>&) const {
+    return true;
+  }
+};
+using LatticeArray = std::vector<float, LatticeAllocator<float>>;
+
 // The builds of the lattice update: AVX-512, AVX2, and one for any x86-64 processor. kWidest is
 // the first of those the processor has; one it lacks falls back to the next.
 enum class GridSweepBuild { kWidest, kAvx2, kBaseline };
@@ -34,7 +57,7 @@ enum class GridSweepBuild { kWidest, kAvx2, kBaseline };
 struct Grid {
   int cellWidth = 16, cellHeight = 16;
   int cellsAcross = 64, cellsDown = 48;  // points run 0..cellsAcross by 0..cellsDown
-  std::vector<float> homeX, homeY, x, y, vx, vy;
+  LatticeArray homeX, homeY, x, y, vx, vy;
   float gridPhaseSpiral = 0, gridPhaseFold = 0;  // degrees, advanced by the spiral and folded styles
   GridWindow window;                             // what the last DrawGrid covered
   // How far points lie from their rest positions, as of the last UpdateGrid (0 after ResetGrid): per

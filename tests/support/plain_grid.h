@@ -54,7 +54,9 @@ inline void PlainUpdateGrid(PlainGrid& g) {
 }
 
 inline PlainGrid PlainCopy(const Grid& grid) {
-  return {grid.cellsAcross, grid.cellsDown, grid.homeX, grid.homeY, grid.x, grid.y, grid.vx, grid.vy};
+  auto copy = [](const LatticeArray& a) { return std::vector<float>(a.begin(), a.end()); };
+  return {grid.cellsAcross, grid.cellsDown, copy(grid.homeX), copy(grid.homeY), copy(grid.x), copy(grid.y),
+          copy(grid.vx), copy(grid.vy)};
 }
 
 }  // namespace qv::test

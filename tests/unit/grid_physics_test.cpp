@@ -319,7 +319,7 @@ TEST(GridUpdateTest, BorderPointsNeverMoveAndTheReachOfEveryColumnIsKept) {
   ResetGrid(grid);
   EXPECT_EQ(grid.maxOffset, 0);
   EXPECT_EQ(grid.columnReach, std::vector<float>(65, 0.0f));
-  EXPECT_EQ(grid.vx, std::vector<float>(grid.vx.size(), 0.0f));
+  EXPECT_EQ(grid.vx, LatticeArray(grid.vx.size(), 0.0f));
 }
 
 TEST(GridConfigureTest, EverySizeTheSettingsOfferGetsItsLattice) {
@@ -377,7 +377,7 @@ TEST(GridKickTest, BigComponentsCountASixteenthAndFastPointsAreSlowed) {
   Grid grid;
   ConfigureGrid(grid, 2, 1024, 768);
   for (int k : {-1, static_cast<int>(grid.x.size()), std::numeric_limits<int>::max()}) KickPoint(grid, k, 5, 5);
-  EXPECT_EQ(grid.vx, std::vector<float>(grid.vx.size(), 0.0f));
+  EXPECT_EQ(grid.vx, LatticeArray(grid.vx.size(), 0.0f));
 }
 
 // Velocity changes after an impulse: index -> (vx, vy), points left at rest omitted.
