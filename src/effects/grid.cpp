@@ -482,7 +482,47 @@ SweepRunFunction ChooseSweep(GridSweepBuild build) {
 // The flags of the block of rows rowLo..rowHi from the step bits of the run that swept it: steps
 // rowLo..rowHi + 7, each with only the lanes whose row lies in the block (lanes that kept their
 // points, above the run, below it or before firstLane, have no bits).
+// For the steps of a block of kGridBlockRows rows (step rowLo + n at n), the bits of the lanes
+// whose points lie in the block (stirred and off-home bits both), and the off-home bit of the lane
+// on its first row and of the one on its last.
+struct WholeBlockMasks {
+  std::uint16_t inBlock[kGridBlockRows + kLag] = {}, firstRow[kGridBlockRows + kLag] = {},
+                                                 lastRow[kGridBlockRows + kLag] = {};
+};
+constexpr WholeBlockMasks MakeWholeBlockMasks() {
+  WholeBlockMasks m;
+  for (int n = 0; n < kGridBlockRows + kLag; ++n) {
+    for (int lane = 0; lane < kGroupColumns; ++lane) {
+      const int row = n - lane;
+      if (row < 0 || row >= kGridBlockRows) continue;
+      m.inBlock[n] = static_cast<std::uint16_t>(m.inBlock[n] | (0x101u << lane));
+      if (row == 0) m.firstRow[n] = static_cast<std::uint16_t>(0x100u << lane);
+      if (row == kGridBlockRows - 1) m.lastRow[n] = static_cast<std::uint16_t>(0x100u << lane);
+    }
+  }
+  return m;
+}
+constexpr WholeBlockMasks kWholeBlock = MakeWholeBlockMasks();
+
+std::uint8_t FlagsFrom(unsigned stirred, unsigned offFirstColumn, unsigned offLastColumn, unsigned offFirstRow,
+                       unsigned offLastRow) {
+  return static_cast<std::uint8_t>((stirred ? 0 : kAtRest) | (offFirstColumn ? 0 : kFirstColumnHome) |
+                                   (offLastColumn ? 0 : kLastColumnHome) | (offFirstRow ? 0 : kFirstRowHome) |
+                                   (offLastRow ? 0 : kLastRowHome));
+}
+
 std::uint8_t BlockFlags(const std::uint16_t* steps, int firstLane, int rowLo, int rowHi) {
+  if (rowHi - rowLo + 1 == kGridBlockRows) {  // the usual block, by table
+    const std::uint16_t* s = steps + rowLo;
+    unsigned lanes = 0, firstRow = 0, lastRow = 0;
+    for (int n = 0; n < kGridBlockRows + kLag; ++n) {
+      lanes |= s[n] & kWholeBlock.inBlock[n];
+      firstRow |= s[n] & kWholeBlock.firstRow[n];
+      lastRow |= s[n] & kWholeBlock.lastRow[n];
+    }
+    const unsigned offHome = lanes >> kGroupColumns;
+    return FlagsFrom(lanes & 0xffu, offHome & (1u << firstLane), offHome & (1u << kLag), firstRow, lastRow);
+  }
   unsigned stirred = 0, offFirstColumn = 0, offLastColumn = 0, offFirstRow = 0, offLastRow = 0;
   for (int t = rowLo; t <= rowHi + kLag; ++t) {
     const int laneLo = std::max(0, t - rowHi), laneHi = std::min(kLag, t - rowLo);
@@ -494,9 +534,7 @@ std::uint8_t BlockFlags(const std::uint16_t* steps, int firstLane, int rowLo, in
     if (t - rowLo <= kLag) offFirstRow |= offHome & (1u << (t - rowLo));  // lane t - rowLo is on row rowLo
     if (t >= rowHi) offLastRow |= offHome & (1u << (t - rowHi));
   }
-  return static_cast<std::uint8_t>((stirred ? 0 : kAtRest) | (offFirstColumn ? 0 : kFirstColumnHome) |
-                                   (offLastColumn ? 0 : kLastColumnHome) | (offFirstRow ? 0 : kFirstRowHome) |
-                                   (offLastRow ? 0 : kLastRowHome));
+  return FlagsFrom(stirred, offFirstColumn, offLastColumn, offFirstRow, offLastRow);
 }
 
 // The sweep passes over block (g, b) when it is at rest and the points around it that it reads are
@@ -586,6 +624,20 @@ void ForEachOffset(const Grid& grid, std::int64_t ci, std::int64_t cj, int n, Vi
   if (n < 0 || !Sized(grid)) return;
   const std::int64_t diLo = std::max<std::int64_t>(-n, 1 - ci), diHi = std::min<std::int64_t>(n, grid.cellsAcross - ci);
   const std::int64_t djLo = std::max<std::int64_t>(-n, 1 - cj), djHi = std::min<std::int64_t>(n, grid.cellsDown - cj);
+  if (diLo > diHi || djLo > djHi) return;
+  // A small patch usually lies far from the last one and out of every cache. Asking for all of its
+  // rows first lets the memory fetch them side by side instead of column after column.
+  if (diHi - diLo <= 16) {
+    for (std::int64_t di = diLo; di <= diHi; ++di) {
+      const int first = grid.Index(static_cast<int>(ci + di), static_cast<int>(cj + djLo));
+      const int last = first + static_cast<int>(djHi - djLo);
+      for (const LatticeArray* a : {&grid.homeX, &grid.homeY, &grid.x, &grid.y, &grid.vx, &grid.vy}) {
+        const float* from = a->data() + first;
+        for (int k = 0; k <= last - first; k += 16) __builtin_prefetch(from + k);
+        __builtin_prefetch(a->data() + last);
+      }
+    }
+  }
   for (std::int64_t di = diLo; di <= diHi; ++di) {
     for (std::int64_t dj = djLo; dj <= djHi; ++dj) {
       visit(grid.Index(static_cast<int>(ci + di), static_cast<int>(cj + dj)), di, dj);
