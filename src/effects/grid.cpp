@@ -162,15 +162,19 @@ inline bool AnyLane(I8 mask) {
   return AnyLane(I4(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) | __builtin_shufflevector(mask, mask, 4, 5, 6, 7)));
 }
 
-// RelaxPoint on one axis of a vector of points: the neighbour pull, the return step and the damping
-// of the game's rule, in its order, without a branch (with the lattice in motion each of those tests
-// goes either way at random, and a mispredicted branch costs more than doing both sides). Where there
-// is no pull, -0.0 is added, which leaves every value exactly as it was, so the results match the
-// branching form bit for bit. Returns the new position and updates `vel`.
+// RelaxPoint on one axis of a vector of points, given the sum of each point's four neighbours: the
+// neighbour pull, the return step and the damping of the game's rule, in its order, without a branch
+// (with the lattice in motion each of those tests goes either way at random, and a mispredicted
+// branch costs more than doing both sides). Where there is no pull, -0.0 is added, which leaves every
+// value exactly as it was, so the results match the branching form bit for bit. Returns the new
+// position and updates `vel`.
 template <typename V>
-inline V RelaxAxisExact(V pos, V& vel, V home, V target) {
-  const V toTarget = target - pos;
-  V v = vel + Select<V>(Abs(toTarget) > 2.0f, UnitWithSign(toTarget), Floats<V>(MaskOf<V>{} | INT32_MIN));
+inline V RelaxAxisExact(V pos, V& vel, V home, V neighbourSum) {
+  // The mean of the neighbours is sum / 4. Four times its distance, sum - 4 pos, is exact where the
+  // distance is (a power of two scales without rounding), so it tells the same about 2 pixels, and
+  // the sum need not wait for a multiplication.
+  const V toMean4 = neighbourSum - pos * 4.0f;
+  V v = vel + Select<V>(Abs(toMean4) > 8.0f, UnitWithSign(toMean4), Floats<V>(MaskOf<V>{} | INT32_MIN));
   const V toHome = home - pos;
   const V stepped = pos + UnitWithSign(toHome);
   const V left = home - stepped;  // sign(left) / 2 is the half pixel of velocity back toward rest
@@ -192,15 +196,20 @@ inline V RelaxAxisExact(V pos, V& vel, V home, V target) {
 // which is, bit for bit, what the arithmetic on the subnormal number gives. Larger subnormal
 // velocities (a ripple still dying away, a few hundred frames at most) take the plain arithmetic.
 template <typename V>
-inline V RelaxAxis(V pos, V& vel, V home, V target) {
+inline MaskOf<V> SubnormalLanes(V v) {
+  const MaskOf<V> magnitude = Bits(v) & 0x7fffffff;
+  return (magnitude > 0) & (magnitude < 0x00800000);
+}
+template <typename V>
+inline V RelaxAxis(V pos, V& vel, V home, V neighbourSum) {
   const MaskOf<V> magnitude = Bits(vel) & 0x7fffffff;
-  const MaskOf<V> subnormal = (magnitude > 0) & (magnitude < 0x00800000);
-  if (!AnyLane(subnormal)) return RelaxAxisExact(pos, vel, home, target);
+  const MaskOf<V> subnormal = SubnormalLanes(vel);
+  if (!AnyLane(subnormal)) return RelaxAxisExact(pos, vel, home, neighbourSum);
   const MaskOf<V> stuck = subnormal & (magnitude <= 4);
-  if (AnyLane(subnormal & ~stuck)) return RelaxAxisExact(pos, vel, home, target);
+  if (AnyLane(subnormal & ~stuck)) return RelaxAxisExact(pos, vel, home, neighbourSum);
   const V kept = vel;
   V clean = Select(stuck, V{}, vel);
-  const V moved = RelaxAxisExact(pos, clean, home, target);
+  const V moved = RelaxAxisExact(pos, clean, home, neighbourSum);
   vel = Select(stuck & (clean == 0.0f), kept, clean);
   return moved;
 }
@@ -279,13 +288,13 @@ inline std::uint16_t StepBits(I8 offHome, I8 stirred) {
   return static_cast<std::uint16_t>(LaneBits(stirred) | LaneBits(offHome) << kGroupColumns);
 }
 
-// RelaxPoint on one point, with the mean of its four neighbours (left, up, down, right, summed in that
-// order) as the target, computed in lane 0 of the four-lane form. Tells whether the point was left out
+// RelaxPoint on one point, pulled toward the mean of its four neighbours (left, up, down, right,
+// summed in that order), computed in lane 0 of the four-lane form. Tells whether the point was left out
 // of rest (bit 0) and off its rest position (bit 1).
 inline unsigned RelaxOne(const Lattice& l, int k, float& reach) {
   const int r = l.rows;
-  const float tx = (((l.x[k - r] + l.x[k - 1]) + l.x[k + 1]) + l.x[k + r]) * 0.25f;
-  const float ty = (((l.y[k - r] + l.y[k - 1]) + l.y[k + 1]) + l.y[k + r]) * 0.25f;
+  const float tx = ((l.x[k - r] + l.x[k - 1]) + l.x[k + 1]) + l.x[k + r];
+  const float ty = ((l.y[k - r] + l.y[k - 1]) + l.y[k + 1]) + l.y[k + r];
   F4 vx = Splat<F4>(l.vx[k]), vy = Splat<F4>(l.vy[k]);
   const F4 hx = Splat<F4>(l.homeX[k]), hy = Splat<F4>(l.homeY[k]);
   const F4 nx = RelaxAxis(Splat<F4>(l.x[k]), vx, hx, Splat<F4>(tx));
@@ -359,8 +368,8 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
     const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
     const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
     const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
-    const F8 tx = (((leftX + upX) + downX) + rightX) * 0.25f;
-    const F8 ty = (((leftY + upY) + downY) + rightY) * 0.25f;
+    const F8 tx = ((leftX + upX) + downX) + rightX;
+    const F8 ty = ((leftY + upY) + downY) + rightY;
     const F8 hyRows = Load<F8>(l.homeY + base + t - kLag);  // rows t - 7 .. t
     const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
     F8 vx = Gather(l.vx, k), vy = Gather(l.vy, k);
@@ -406,6 +415,13 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
       vxs[lane] = Load<F8>(l.vx + k[lane]);
       vys[lane] = Load<F8>(l.vy + k[lane]);
     }
+    // Only velocities in the smallest float steps need RelaxAxis's care; most blocks have none.
+    I8 subnormal{};
+    for (int lane = 0; lane < kGroupColumns; ++lane) subnormal |= SubnormalLanes(vxs[lane]) | SubnormalLanes(vys[lane]);
+    const bool plain = !AnyLane(subnormal);
+    auto relax = [&](F8 pos, F8& vel, F8 home, F8 neighbourSum) __attribute__((always_inline)) {
+      return plain ? RelaxAxisExact(pos, vel, home, neighbourSum) : RelaxAxis(pos, vel, home, neighbourSum);
+    };
     Transpose(downXs);
     Transpose(downYs);
     Transpose(vxs);
@@ -418,12 +434,12 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
       const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
       const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
       const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
-      const F8 tx = (((leftX + upX) + downX) + rightX) * 0.25f;
-      const F8 ty = (((leftY + upY) + downY) + rightY) * 0.25f;
+      const F8 tx = ((leftX + upX) + downX) + rightX;
+      const F8 ty = ((leftY + upY) + downY) + rightY;
       const F8 hyRows = Load<F8>(l.homeY + base + t + s - kLag);
       const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
-      upX = newXs[s] = RelaxAxis(ownX, vxs[s], hx, tx);
-      upY = newYs[s] = RelaxAxis(ownY, vys[s], hy, ty);
+      upX = newXs[s] = relax(ownX, vxs[s], hx, tx);
+      upY = newYs[s] = relax(ownY, vys[s], hy, ty);
       const I8 offHome = OffHome(upX, upY, hx, hy);
       reach = Widest(Widest(reach, upX, hx), upY, hy);
       steps[t + s] = StepBits(offHome, Stirred(offHome, vxs[s], vys[s]));
