@@ -471,6 +471,22 @@ struct GridDraw {
     });
   }
 
+  // A polyline of n points in the current colour, alpha and line width, as LineStrip draws it, but
+  // written straight into the batch where the device takes line runs.
+  void Polyline(ShortRuns& runs, const float* xy, int n) const {
+    if (!runs) {
+      gfx.LineStrip(xy, n);
+      return;
+    }
+    if (gfx.DrawsNothing()) return;
+    const LinePoint style = gfx.LineRunPoint();
+    LinePoint* p = runs.Take(n);
+    for (int k = 0; k < n; ++k) {
+      const float ends = k == 0 ? StartsRun(style.ends) : (k == n - 1 ? EndsRun(style.ends) : style.ends);
+      PutLinePoint(p + k, xy[2 * k], xy[2 * k + 1], style.rgba, ends);
+    }
+  }
+
   // Cold blue for a square cell, warming to orange as the cell stretches.
   void SetStretchColour(float s) const {
     gfx.SetColor(static_cast<int>(20 + 235 * s), static_cast<int>(20 + 100 * s), static_cast<int>(180 - 140 * s));
@@ -478,6 +494,7 @@ struct GridDraw {
 
   void StretchLines() const {
     const int ce = c0 - c0 % 2, re = r0 - r0 % 2;
+    ShortRuns runs(gfx, true);
     ForCells(ce, c1 - 1, re, r1 - 1, true, [&](int i, int j) {
       const int rowCount = j - re + 1, columnCount = i - ce + 1;
       const float s = Stretch(i, j);
@@ -486,17 +503,18 @@ struct GridDraw {
       if (i < c1 - 1) {
         gfx.SetAlpha(columnCount % 4 == 0 ? 1.0f : 0.5f);
         const float right[4] = {Px(i + 1, j), Py(i + 1, j), Px(i + 1, j + 1), Py(i + 1, j + 1)};
-        gfx.LineStrip(right, 2);
+        Polyline(runs, right, 2);
       }
       if (j < r1 - 1) {
         gfx.SetAlpha(rowCount % 4 == 0 ? 1.0f : 0.5f);
         const float bottom[4] = {Px(i + 1, j + 1), Py(i + 1, j + 1), Px(i, j + 1), Py(i, j + 1)};
-        gfx.LineStrip(bottom, 2);
+        Polyline(runs, bottom, 2);
       }
     });
   }
 
   void StretchOutlines() const {
+    ShortRuns runs(gfx, true);
     ForCheckerboardCells([&](int i, int j, long long) {
       const float s = Stretch(i, j);
       SetStretchColour(s);
@@ -506,11 +524,12 @@ struct GridDraw {
       CellCorners(i, j, outline);
       outline[8] = outline[0];
       outline[9] = outline[1];
-      gfx.LineStrip(outline, 5);
+      Polyline(runs, outline, 5);
     });
   }
 
   void StretchCrosses() const {
+    ShortRuns runs(gfx, true);
     ForCheckerboardCells([&](int i, int j, long long) {
       const float s = Stretch(i, j);
       gfx.SetColor(static_cast<int>(128 + 127 * s), static_cast<int>(15 + 105 * s), static_cast<int>(63 - 23 * s));
@@ -518,8 +537,8 @@ struct GridDraw {
       gfx.SetLineWidth(1 + 1.5f * s);
       const float down[4] = {Px(i, j), Py(i, j), Px(i + 1, j + 1), Py(i + 1, j + 1)};
       const float up[4] = {Px(i, j + 1), Py(i, j + 1), Px(i + 1, j), Py(i + 1, j)};
-      gfx.LineStrip(down, 2);
-      gfx.LineStrip(up, 2);
+      Polyline(runs, down, 2);
+      Polyline(runs, up, 2);
     });
   }
 

@@ -291,6 +291,9 @@ class Graphics {
   void EndLineRun(int written);
   // A point of a line run in the current colour, alpha and line width, at (0, 0).
   LinePoint LineRunPoint() const;
+  // Whether drawing in the current colour leaves the screen as it is (no alpha in a blending mode):
+  // lines, shapes and images in it are not drawn at all.
+  bool DrawsNothing() const;
   // Half of a line width as a line run point carries it (as thin as one pixel at least).
   static float LineRunHalfWidth(float width) {
     return (width >= 1 ? (width * 0.5f < kMaxLineHalfWidth ? width * 0.5f : kMaxLineHalfWidth) : 0.5f);
@@ -338,7 +341,6 @@ class Graphics {
   Transform MakeTransform(float anchorX, float anchorY) const;
   // Readies the batch for `count` quads of an image cell and gives the cell's texture coordinates.
   void PrepareImage(const Image& image, int frame, int count, float* uv);
-  bool DrawsNothing() const;
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
   std::uint32_t OpaqueRgba(const std::uint8_t* rgb) const;
