@@ -359,13 +359,26 @@ struct GridDraw {
     gfx.SetLineWidth(1);
     const int iLo = std::max(c0, nc0), iHi = std::min(c1 - 1, nc1);
     const int jLo = std::max(r0, nr0), jHi = std::min(r1 - 1, nr1);
+    // The dots of each pass go to the drawing layer together, in the order they are visited.
+    std::vector<float>& at = grid.stripPoints;
+    auto add = [&](int i, int j) {
+      at.push_back(Px(i, j));
+      at.push_back(Py(i, j));
+    };
+    auto draw = [&](float size) {
+      gfx.Rects(at.data(), static_cast<int>(at.size() / 2), size, size);
+      at.clear();
+    };
+    at.clear();
     for (int i = iLo; i <= iHi; ++i)
-      for (int j = jLo; j <= jHi; ++j) gfx.Rect(Px(i, j), Py(i, j), 2, 2);
+      for (int j = jLo; j <= jHi; ++j) add(i, j);
+    draw(2);
     // The lines of every fourth column and row, strictly past the window's first, are emphasised.
     for (int i = FirstOfStepAtLeast(c0 + 4 - c0 % 4, 4, iLo); i <= iHi; i += 4)
-      for (int j = jLo; j <= jHi; ++j) gfx.Rect(Px(i, j), Py(i, j), 3, 3);
+      for (int j = jLo; j <= jHi; ++j) add(i, j);
     for (int j = FirstOfStepAtLeast(r0 + 4 - r0 % 4, 4, jLo); j <= jHi; j += 4)
-      for (int i = iLo; i <= iHi; ++i) gfx.Rect(Px(i, j), Py(i, j), 3, 3);
+      for (int i = iLo; i <= iHi; ++i) add(i, j);
+    draw(3);
   }
 
   void Glow() const {

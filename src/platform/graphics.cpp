@@ -641,6 +641,42 @@ void Graphics::Rect(float x, float y, float w, float h) {
   PushSolidQuad(corners, CurrentRgba());
 }
 
+void Graphics::Rects(const float* xy, int count, float w, float h) {
+  if (count <= 0 || DrawsNothing()) return;
+  if (recorder_) {  // one by one, so each is recorded
+    for (int i = 0; i < count; ++i) Rect(xy[2 * i], xy[2 * i + 1], w, h);
+    return;
+  }
+  const Transform t = MakeTransform(0, 0);
+  const std::uint32_t rgba = CurrentRgba();
+  constexpr int kChunk = kMaxBatchVertices / 4;  // a batch holds only so many vertices
+  for (int first = 0; first < count; first += kChunk) {
+    const int n = std::min(count - first, kChunk);
+    Prepare(0, 4 * n, 6 * n);
+    float u, v;
+    WhiteUv(u, v);
+    const std::size_t baseV = verts_->size(), baseI = idx_->size();
+    verts_->resize(baseV + 4 * static_cast<std::size_t>(n));
+    idx_->resize(baseI + 6 * static_cast<std::size_t>(n));
+    Vertex* out = verts_->data() + baseV;
+    std::uint32_t* index = idx_->data() + baseI;
+    auto base = static_cast<std::uint32_t>(baseV);
+    for (int i = first; i < first + n; ++i, out += 4, index += 6, base += 4) {
+      // As Rect: the anchor moved by the origin, the corners by the rotation and scale.
+      const float ax = xy[2 * i] + originX_, ay = xy[2 * i + 1] + originY_;
+      const float corners[8] = {ax,
+                                ay,
+                                ax + w * t.m00,
+                                ay + w * t.m10,
+                                ax + w * t.m00 + h * t.m01,
+                                ay + w * t.m10 + h * t.m11,
+                                ax + h * t.m01,
+                                ay + h * t.m11};
+      WriteQuad(out, index, base, corners, rgba, u, v, u, v);
+    }
+  }
+}
+
 void Graphics::Oval(float x, float y, float w, float h) {
   if (DrawsNothing()) return;
   const Transform t = MakeTransform(x, y);

@@ -261,6 +261,9 @@ class Graphics {
   // rgb[3i .. 3i + 2]: the same as SetColor and Line for each in turn, leaving the colour as it was.
   void Lines(const float* xy, const std::uint8_t* rgb, int count);
   void Rect(float x, float y, float w, float h);
+  // `count` rectangles of one size at once, rectangle i at (xy[2i], xy[2i + 1]): the same as Rect for
+  // each in turn.
+  void Rects(const float* xy, int count, float w, float h);
   void Oval(float x, float y, float w, float h);
   // Points are offsets from the origin: x0, y0, x1, y1, ...
   void Poly(const float* xy, int pointCount);

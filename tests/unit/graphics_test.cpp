@@ -502,5 +502,55 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   }
 }
 
+// Many rectangles in one call give the device what Rect for each gives, bit for bit, with the
+// origin, rotation, scale, colour and alpha in force and after an image in the same frame; a
+// recorder sees every one; nothing is drawn with no alpha.
+TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
+  const float xy[] = {0, 0, 10.25f, -3, 1023, 767, -50.5f, 20, 300, 300.75f};
+  RgbaImage pixels;
+  pixels.width = pixels.height = 4;
+  pixels.pixels.assign(4 * 4 * 4, 255);
+  struct Drawn {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawRecord> records;
+  };
+  auto draw = [&](bool together, bool recording, float alpha) {
+    CapturingBackend backend;
+    Graphics gfx(backend);
+    gfx.OpenDisplay({1024, 768, 32, 60, true});
+    const ImageHandle image = gfx.ImageFromPixels(pixels, 4, 4, 1);
+    Drawn d;
+    if (recording) gfx.SetRecorder(&d.records);
+    gfx.DrawImage(image, 5, 5);
+    gfx.SetOrigin(-7, 9);
+    gfx.SetRotation(20);
+    gfx.SetScale(1.5f, 0.5f);
+    gfx.SetColor(200, 100, 50);
+    gfx.SetBlend(kAddBlend);
+    gfx.SetAlpha(alpha);
+    if (together) {
+      gfx.Rects(xy, 5, 3, 2);
+    } else {
+      for (int i = 0; i < 5; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
+    }
+    gfx.Flip(true);
+    d.vertices = backend.vertices;
+    d.indices = backend.indices;
+    return d;
+  };
+  for (const bool recording : {false, true}) {
+    for (const float alpha : {0.6f, 0.0f}) {
+      const Drawn together = draw(true, recording, alpha), apart = draw(false, recording, alpha);
+      ASSERT_EQ(together.vertices.size(), alpha > 0 ? 24u : 4u);
+      ASSERT_EQ(together.vertices.size(), apart.vertices.size());
+      EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
+      EXPECT_EQ(together.indices, apart.indices);
+      ASSERT_EQ(together.records.size(), apart.records.size());
+      for (std::size_t i = 0; i < together.records.size(); ++i) EXPECT_EQ(together.records[i].points, apart.records[i].points);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv
