@@ -381,17 +381,37 @@ struct GridDraw {
     draw(3);
   }
 
+  // The spark image on every point, brighter on every fourth column and row: all of them in one
+  // call, leaving the alpha of the last as drawing them one by one would.
   void Glow() const {
-    const ImageHandle& particle = game.images.particle;
-    gfx.SetScale(1.5f, 1.5f);
-    for (int i = std::max(c0 + 1, nc0), iHi = std::min(c1 - 1, nc1); i <= iHi; ++i) {
-      const float column = (i - c0) % 4 == 0 ? 0.25f : 0.0f;
-      for (int j = std::max(r0 + 1, nr0), jHi = std::min(r1 - 1, nr1); j <= jHi; ++j) {
-        gfx.SetAlpha(opacity + ((j - r0) % 4 == 0 ? 0.25f : 0.0f) + column);
-        gfx.DrawImage(particle, Px(i, j), Py(i, j));
+    ImagePlacement glow{};
+    gfx.GetTurn(glow.cosR, glow.sinR);
+    glow.scaleX = glow.scaleY = 1.5f;
+    int r, g, b;
+    gfx.GetColor(r, g, b);
+    glow.rgb[0] = static_cast<std::uint8_t>(r);
+    glow.rgb[1] = static_cast<std::uint8_t>(g);
+    glow.rgb[2] = static_cast<std::uint8_t>(b);
+    const int iLo = std::max(c0 + 1, nc0), iHi = std::min(c1 - 1, nc1);
+    const int jLo = std::max(r0 + 1, nr0), jHi = std::min(r1 - 1, nr1);
+    if (iLo > iHi || jLo > jHi) return;
+    const int rows = jHi - jLo + 1;
+    auto alphaAt = [&](int i, int j) {
+      return opacity + ((j - r0) % 4 == 0 ? 0.25f : 0.0f) + ((i - c0) % 4 == 0 ? 0.25f : 0.0f);
+    };
+    // Column by column, as the points are visited.
+    int i = iLo, j = jLo;
+    gfx.DrawImagesEach(game.images.particle, 0, (iHi - iLo + 1) * rows, [&](int) {
+      glow.x = Px(i, j);
+      glow.y = Py(i, j);
+      glow.alpha = alphaAt(i, j);
+      if (++j > jHi) {
+        j = jLo;
+        ++i;
       }
-    }
-    gfx.SetScale(1, 1);
+      return glow;
+    });
+    gfx.SetAlpha(alphaAt(iHi, jHi));
   }
 
   // Straight lines between every fourth point, so this lattice bends only at its corners. It reaches

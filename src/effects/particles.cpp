@@ -64,24 +64,31 @@ void DrawStreaks(Game& game, int count) {
   gfx.SetColor(last[0], last[1], last[2]);
 }
 
-// The spark image at the head of every live spark, its colour boosted by `boost`: at the current
-// rotation and scale, or (`alongFlight`) turned along the spark's flight and stretched by its speed.
+// The spark image at the head of every live spark, its colour boosted by `boost`, at `alpha`: at the
+// current rotation and scale, or (`alongFlight`) turned along the spark's flight and stretched by its
+// speed.
 // The images go to the drawing layer in one call; the colour of the last one is left set, as
 // drawing them one by one would leave it.
-void DrawGlows(Game& game, int count, float boost, bool alongFlight) {
+void DrawGlows(Game& game, int count, float boost, bool alongFlight, float alpha) {
   Graphics& gfx = game.gfx;
   const float sx = static_cast<float>(game.view.scrollX), sy = static_cast<float>(game.view.scrollY);
   const Particle* slots = game.particles.slots.data();
-  std::vector<ImagePlacement>& glows = game.particles.glows;
-  glows.resize(static_cast<std::size_t>(count));
-  float cosR = 1, sinR = 0, scaleX = 1, scaleY = 1;
-  gfx.GetTurn(cosR, sinR);
-  gfx.GetScale(scaleX, scaleY);
-  int placed = 0;
+  ImagePlacement glow{};
+  glow.alpha = alpha;
+  glow.scaleX = glow.scaleY = 1;
+  gfx.GetTurn(glow.cosR, glow.sinR);
+  gfx.GetScale(glow.scaleX, glow.scaleY);
+  int live = 0, last = -1;
   for (int i = 0; i < count; ++i) {
-    const Particle& p = slots[i];
-    if (p.life <= 0) continue;
-    ImagePlacement& glow = glows[static_cast<std::size_t>(placed++)];
+    if (slots[i].life > 0) {
+      ++live;
+      last = i;
+    }
+  }
+  int slot = 0;
+  gfx.DrawImagesEach(game.images.particle, 0, live, [&](int) {
+    while (slots[slot].life <= 0) ++slot;
+    const Particle& p = slots[slot++];
     glow.x = p.x - sx + p.vx;
     glow.y = p.y - sy + p.vy;
     if (alongFlight) {
@@ -89,20 +96,16 @@ void DrawGlows(Game& game, int count, float boost, bool alongFlight) {
       Graphics::TurnAlong(p.vx, p.vy, glow.cosR, glow.sinR);
       glow.scaleX = 0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy);
       glow.scaleY = 1.2f;
-    } else {
-      glow.cosR = cosR;
-      glow.sinR = sinR;
-      glow.scaleX = scaleX;
-      glow.scaleY = scaleY;
     }
     glow.rgb[0] = static_cast<std::uint8_t>(std::clamp(Boost(p.red, boost), 0, 255));
     glow.rgb[1] = static_cast<std::uint8_t>(std::clamp(Boost(p.green, boost), 0, 255));
     glow.rgb[2] = static_cast<std::uint8_t>(std::clamp(Boost(p.blue, boost), 0, 255));
-  }
-  if (placed == 0) return;
-  gfx.DrawImages(game.images.particle, 0, glows.data(), placed);
-  const std::uint8_t* last = glows[static_cast<std::size_t>(placed - 1)].rgb;
-  gfx.SetColor(last[0], last[1], last[2]);
+    return glow;
+  });
+  if (last < 0) return;
+  const Particle& p = slots[last];
+  gfx.SetColor(std::clamp(Boost(p.red, boost), 0, 255), std::clamp(Boost(p.green, boost), 0, 255),
+               std::clamp(Boost(p.blue, boost), 0, 255));
 }
 
 // Moves one coordinate and bounces it off [0, size - 1]. The low edge compares the position with the
@@ -310,7 +313,7 @@ void DrawParticles(Game& game) {
   if (style == 2) {
     gfx.SetScale(0.5f, 0.5f);
     gfx.SetAlpha(1);
-    DrawGlows(game, count, 1.5f, false);
+    DrawGlows(game, count, 1.5f, false, 1);
     gfx.SetAlpha(1);
     gfx.SetScale(1, 1);
     return;
@@ -323,7 +326,7 @@ void DrawParticles(Game& game) {
   gfx.SetLineWidth(2);
   DrawStreaks(game, count);
   gfx.SetAlpha(0.25f);
-  DrawGlows(game, count, 1.25f, true);
+  DrawGlows(game, count, 1.25f, true, 0.25f);
   gfx.SetAlpha(1);
   gfx.SetRotation(0);
   gfx.SetScale(1, 1);

@@ -7,8 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/graphics.h"
-
 namespace qv {
 
 struct Game;
@@ -27,7 +25,6 @@ struct ParticlePool {
   // Drawing scratch, kept so a frame allocates nothing: the streaks' end points and colours.
   std::vector<float> streakPoints;
   std::vector<std::uint8_t> streakColours;
-  std::vector<ImagePlacement> glows;  // and the glows' places and colours
 };
 
 // A black hole as the sparks feel it.

@@ -254,10 +254,12 @@ void Graphics::GetColor(int& r, int& g, int& b) const {
   b = b_;
 }
 
-void Graphics::SetAlpha(float alpha) {
-  if (!(alpha >= 0)) alpha = 0;  // also catches NaN
-  alpha_ = alpha > 1 ? 1 : alpha;
+float Graphics::ClampAlpha(float alpha) {
+  if (!(alpha >= 0)) return 0;  // also catches NaN
+  return alpha > 1 ? 1 : alpha;
 }
+
+void Graphics::SetAlpha(float alpha) { alpha_ = ClampAlpha(alpha); }
 
 void Graphics::SetBlend(int mode) {
   if (mode >= kMaskBlend && mode <= kShadeBlend) blend_ = mode;
@@ -753,13 +755,14 @@ void Graphics::DrawImage(const ImageHandle& image, float x, float y, int frame) 
 }
 
 void Graphics::DrawImages(const ImageHandle& image, int frame, const ImagePlacement* placements, int count) {
-  if (count <= 0 || !image || image->texture == 0 || frame < 0 || frame >= image->frames || DrawsNothing()) return;
-  const int r = r_, g = g_, b = b_;
-  const float rotation = rotation_, cosR = cosR_, sinR = sinR_, scaleX = scaleX_, scaleY = scaleY_;
+  if (count <= 0 || !image || image->texture == 0 || frame < 0 || frame >= image->frames) return;
   if (recorder_) {  // image by image, so each is recorded
+    const int r = r_, g = g_, b = b_;
+    const float alpha = alpha_, rotation = rotation_, cosR = cosR_, sinR = sinR_, scaleX = scaleX_, scaleY = scaleY_;
     for (int i = 0; i < count; ++i) {
       const ImagePlacement& p = placements[i];
       SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+      SetAlpha(p.alpha);
       cosR_ = p.cosR;
       sinR_ = p.sinR;
       rotation_ = std::numeric_limits<float>::quiet_NaN();
@@ -767,36 +770,55 @@ void Graphics::DrawImages(const ImageHandle& image, int frame, const ImagePlacem
       DrawImage(image, p.x, p.y, frame);
     }
     SetColor(r, g, b);
+    alpha_ = alpha;
     rotation_ = rotation;
     cosR_ = cosR;
     sinR_ = sinR;
     SetScale(scaleX, scaleY);
     return;
   }
-  const float hw = image->cellWidth * 0.5f, hh = image->cellHeight * 0.5f;
-  const int alpha = static_cast<int>(alpha_ * 255.0f + 0.5f);
-  // A batch holds only so many vertices; a longer run goes in several.
+  // A batch holds only so many vertices; a longer list goes in several.
   constexpr int kChunk = kMaxBatchVertices / 4;
-  for (int first = 0; first < count; first += kChunk) {
-    const int last = std::min(count, first + kChunk);
-    float uv[4];
-    PrepareImage(*image, frame, last - first, uv);
-    const std::size_t baseV = verts_->size(), baseI = idx_->size();
-    verts_->resize(baseV + 4 * static_cast<std::size_t>(last - first));
-    idx_->resize(baseI + 6 * static_cast<std::size_t>(last - first));
-    Vertex* out = verts_->data() + baseV;
-    std::uint32_t* index = idx_->data() + baseI;
-    auto base = static_cast<std::uint32_t>(baseV);
-    for (int i = first; i < last; ++i, out += 4, index += 6, base += 4) {
-      const ImagePlacement& p = placements[i];
-      // As MakeTransform with the placement's turn and scale.
-      const Transform t{p.x + originX_, p.y + originY_, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
-                        p.cosR * p.scaleY};
-      float corners[8];
-      ImageCorners(t, hw, hh, corners);
-      WriteQuad(out, index, base, corners, PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], alpha), uv[0], uv[1], uv[2], uv[3]);
-    }
-  }
+  for (int first = 0; first < count; first += kChunk)
+    DrawImagesEach(image, frame, std::min(count - first, kChunk), [&](int i) { return placements[first + i]; });
+}
+
+bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, ImageRun& run) {
+  if (recorder_ || room <= 0 || room > kMaxBatchVertices / 4 || !image || image->texture == 0 || frame < 0 ||
+      frame >= image->frames)
+    return false;
+  PrepareImage(*image, frame, room, run.uv);
+  const std::size_t baseV = verts_->size(), baseI = idx_->size();
+  verts_->resize(baseV + 4 * static_cast<std::size_t>(room));
+  idx_->resize(baseI + 6 * static_cast<std::size_t>(room));
+  run.vertices = verts_->data() + baseV;
+  run.indices = idx_->data() + baseI;
+  run.firstVertex = static_cast<std::uint32_t>(baseV);
+  run.halfWidth = image->cellWidth * 0.5f;
+  run.halfHeight = image->cellHeight * 0.5f;
+  run.originX = originX_;
+  run.originY = originY_;
+  run.blending = blend_ == kAlphaBlend || blend_ == kAddBlend;
+  return true;
+}
+
+int Graphics::PutImage(const ImageRun& run, int n, const ImagePlacement& p) {
+  const float a = ClampAlpha(p.alpha);
+  if (run.blending && a <= 0) return 0;
+  // As MakeTransform with the placement's turn and scale.
+  const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
+                    p.cosR * p.scaleY};
+  float corners[8];
+  ImageCorners(t, run.halfWidth, run.halfHeight, corners);
+  const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
+  WriteQuad(run.vertices + 4 * n, run.indices + 6 * n, run.firstVertex + 4 * static_cast<std::uint32_t>(n), corners, rgba,
+            run.uv[0], run.uv[1], run.uv[2], run.uv[3]);
+  return 1;
+}
+
+void Graphics::EndImageRun(const ImageRun& run, int written) {
+  verts_->resize(run.firstVertex + 4 * static_cast<std::size_t>(written));
+  idx_->resize(static_cast<std::size_t>(run.indices - idx_->data()) + 6 * static_cast<std::size_t>(written));
 }
 
 void Graphics::DrawText(std::string_view text, float x, float y) {

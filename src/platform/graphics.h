@@ -198,9 +198,10 @@ struct DrawRecord {
 };
 
 // One copy of an image in Graphics::DrawImages: its anchor, the cosine and sine of its rotation
-// (1 and 0 for none), its scale and its colour (red, green, blue; the fourth byte is not used).
+// (1 and 0 for none), its scale, its alpha (as SetAlpha takes it) and its colour (red, green, blue;
+// the fourth byte is not used).
 struct ImagePlacement {
-  float x, y, cosR, sinR, scaleX, scaleY;
+  float x, y, cosR, sinR, scaleX, scaleY, alpha;
   std::uint8_t rgb[4];
 };
 
@@ -237,6 +238,8 @@ class Graphics {
     sy = scaleY_;
   }
   void SetAlpha(float alpha);
+  // The alpha SetAlpha sets for a value: 0 to 1, and 0 for anything that is not a number.
+  static float ClampAlpha(float alpha);
   float Alpha() const { return alpha_; }
   void SetBlend(int mode);
   int Blend() const { return blend_; }
@@ -268,10 +271,27 @@ class Graphics {
   // Points are offsets from the origin: x0, y0, x1, y1, ...
   void Poly(const float* xy, int pointCount);
   void DrawImage(const ImageHandle& image, float x, float y, int frame = 0);
-  // One image at `count` places at once, each turned, scaled and coloured as its own (see
-  // ImagePlacement): the same as SetColor, the turn, SetScale and DrawImage for each in turn, with
-  // the current alpha, blend and origin, leaving the colour, rotation and scale as they were.
+  // One image at `count` places at once, each turned, scaled, coloured and faded as its own (see
+  // ImagePlacement): the same as SetColor, SetAlpha, the turn, SetScale and DrawImage for each in
+  // turn, with the current blend and origin, leaving the colour, alpha, rotation and scale as they
+  // were.
   void DrawImages(const ImageHandle& image, int frame, const ImagePlacement* placements, int count);
+  // The same for `count` placements made on the fly, placement i by at(i), written straight into the
+  // batch without a list of them in between.
+  template <typename PlacementAt>
+  void DrawImagesEach(const ImageHandle& image, int frame, int count, PlacementAt at) {
+    ImageRun run;
+    if (!BeginImageRun(image, frame, count, run)) {
+      for (int i = 0; i < count; ++i) {
+        const ImagePlacement p = at(i);
+        DrawImages(image, frame, &p, 1);
+      }
+      return;
+    }
+    int written = 0;
+    for (int i = 0; i < count; ++i) written += PutImage(run, written, at(i));
+    EndImageRun(run, written);
+  }
   // Fixed-pitch bitmap text, top-left at (x, y).
   void DrawText(std::string_view text, float x, float y);
   int TextWidth(std::string_view text) const { return static_cast<int>(text.size()) * textCellWidth_; }
@@ -344,6 +364,20 @@ class Graphics {
   Transform MakeTransform(float anchorX, float anchorY) const;
   // Readies the batch for `count` quads of an image cell and gives the cell's texture coordinates.
   void PrepareImage(const Image& image, int frame, int count, float* uv);
+  // Room in the batch for `room` copies of an image cell, for DrawImagesEach; false where they must
+  // go one by one (something is recorded, or they would not fit in a batch).
+  struct ImageRun {
+    Vertex* vertices;
+    std::uint32_t* indices;
+    std::uint32_t firstVertex;
+    float uv[4];
+    float halfWidth, halfHeight, originX, originY;
+    bool blending;  // a blend mode in which no alpha draws nothing
+  };
+  bool BeginImageRun(const ImageHandle& image, int frame, int room, ImageRun& run);
+  // Writes the copy at `p` as the run's copy number `n`; 0 where it draws nothing, else 1.
+  static int PutImage(const ImageRun& run, int n, const ImagePlacement& p);
+  void EndImageRun(const ImageRun& run, int written);
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
   std::uint32_t OpaqueRgba(const std::uint8_t* rgb) const;

@@ -421,15 +421,18 @@ TEST(RotationAlongTest, TurnsImagesAsTheAngleOfTheDirectionDoes) {
 }
 
 // Many copies of an image in one call give the device the same vertices and indices, bit for bit,
-// as SetColor, the turn, SetScale and DrawImage for each in turn: turned, stretched, unrotated, with
-// the alpha and origin in force, after other drawing in the same batch and with the image's texture
-// switching in; the colour, rotation and scale are left as they were, and a recorder sees every copy.
+// as SetColor, SetAlpha, the turn, SetScale and DrawImage for each in turn: turned, stretched,
+// unrotated, faded, clamped and left out for want of alpha, with the origin in force, after other
+// drawing in the same batch and with the image's texture switching in; the colour, alpha, rotation
+// and scale are left as they were, and a recorder sees every copy drawn.
 TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   RgbaImage pixels;
   pixels.width = 16;
   pixels.height = 8;
   pixels.pixels.assign(16 * 8 * 4, 200);
   const float turns[][2] = {{3, 4}, {-1, 2}, {0, 0}, {5, -0.25f}};
+  // Faint, full, none (not drawn), beyond full and below none (clamped as SetAlpha clamps).
+  const float alphas[] = {0.3f, 1, 0, 1.7f, -0.5f};
   std::vector<ImagePlacement> placements;
   for (int i = 0; i < 9; ++i) {
     ImagePlacement p{};
@@ -438,6 +441,7 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
     Graphics::TurnAlong(turns[i % 4][0], turns[i % 4][1], p.cosR, p.sinR);
     p.scaleX = 0.4f * i;
     p.scaleY = i % 2 ? 1.2f : 0.5f;
+    p.alpha = alphas[i % 5];
     p.rgb[0] = static_cast<std::uint8_t>(30 * i);
     p.rgb[1] = static_cast<std::uint8_t>(255 - 20 * i);
     p.rgb[2] = 77;
@@ -448,7 +452,7 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
     std::vector<std::uint32_t> indices;
     std::vector<DrawRecord> records;
     int r, g, b;
-    float rotation, sx, sy;
+    float alpha, rotation, sx, sy;
   };
   auto draw = [&](bool together, bool recording) {
     CapturingBackend backend;
@@ -458,6 +462,7 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
     Drawn d;
     if (recording) gfx.SetRecorder(&d.records);
     gfx.SetOrigin(7, -5);
+    gfx.SetBlend(kAddBlend);
     gfx.SetAlpha(0.25f);
     gfx.SetColor(1, 2, 3);
     gfx.SetRotation(30);
@@ -469,15 +474,18 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
       for (std::size_t i = 0; i < placements.size(); ++i) {
         const ImagePlacement& p = placements[i];
         gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+        gfx.SetAlpha(p.alpha);
         gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
         gfx.SetScale(p.scaleX, p.scaleY);
         gfx.DrawImage(image, p.x, p.y);
       }
       gfx.SetColor(1, 2, 3);
+      gfx.SetAlpha(0.25f);
       gfx.SetRotation(30);
       gfx.SetScale(2, 3);
     }
     gfx.GetColor(d.r, d.g, d.b);
+    d.alpha = gfx.Alpha();
     d.rotation = gfx.Rotation();
     gfx.GetScale(d.sx, d.sy);
     gfx.Flip(true);
@@ -487,16 +495,17 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   };
   for (const bool recording : {false, true}) {
     const Drawn together = draw(true, recording), apart = draw(false, recording);
-    ASSERT_EQ(together.vertices.size(), 4 + 4 * placements.size());
+    ASSERT_EQ(together.vertices.size(), 4 + 4 * (placements.size() - 3));  // three of the nine have no alpha
     ASSERT_EQ(together.vertices.size(), apart.vertices.size());
     EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
     EXPECT_EQ(together.indices, apart.indices);
-    EXPECT_EQ(together.records.size(), recording ? 1 + placements.size() : 0u);
+    EXPECT_EQ(together.records.size(), recording ? 1 + placements.size() - 3 : 0u);
     for (std::size_t i = 0; i < together.records.size(); ++i) {
       EXPECT_EQ(together.records[i].points, apart.records[i].points) << i;
       EXPECT_EQ(together.records[i].r, apart.records[i].r) << i;
     }
     EXPECT_EQ(std::tie(together.r, together.g, together.b), std::make_tuple(1, 2, 3));
+    EXPECT_EQ(together.alpha, 0.25f);
     EXPECT_FLOAT_EQ(together.rotation, 30);
     EXPECT_EQ(std::tie(together.sx, together.sy), std::make_tuple(2.0f, 3.0f));
   }
