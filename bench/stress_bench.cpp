@@ -202,10 +202,10 @@ void BM_WorstFrame(benchmark::State& state) {
   state.counters["lattice_points_moving"] = moving;
   state.counters["lattice_columns_moving"] = movingColumns;
 }
-// Styles 13 (spirals), 8 (mesh with diagonals) and 9 (triangle mesh) are the three dearest to draw at
-// this size (see BM_WorstViewGridStyle); style 20 draws no grid and shows what the rest of the frame
-// costs.
-BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(13)->Arg(8)->Arg(9)->Arg(20)->Unit(benchmark::kMillisecond);
+// Styles 2 and 3 (a glow on every point) and 18 (folded triangles, a sine per cell) are the three
+// dearest to draw at this size (see BM_WorstViewGridStyle), 10 (stretch lines) the next; style 20
+// draws no grid and shows what the rest of the frame costs.
+BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(2)->Arg(18)->Arg(3)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Only the lattice update of the worst frame: the lattice the crowd leaves after 50 frames, put back
 // (untimed) before every step.
