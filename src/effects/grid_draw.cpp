@@ -601,13 +601,24 @@ struct GridDraw {
     const float w = 36 * SinDeg(grid.gridPhaseFold);
     const std::uint8_t grey = UnitToByte(0.3f);
     const std::uint8_t colours[9] = {grey, grey, grey, grey, grey, 0, grey, 0, 0};
-    ForCells(c0 - c0 % 2, c1 - 1, r0 - r0 % 2, r1 - 1, true, [&](int i, int j) {
+    // The cells as ForCells visits them, row by row, written straight into the batch.
+    const int iLo = std::max(c0 - c0 % 2, nc0), iHi = std::min(c1 - 1, nc1 - 1);
+    const int jLo = std::max(r0 - r0 % 2, nr0), jHi = std::min(r1 - 1, nr1 - 1);
+    if (iLo > iHi || jLo > jHi) return;
+    int i = iLo, j = jLo;
+    gfx.TrianglesEach((iHi - iLo + 1) * (jHi - jLo + 1), colours, [&](int, float* xy) {
       const float k = 0.5f + 0.25f * SinDeg(static_cast<double>(w) * i * j);
       const float corner[3][2] = {{Px(i + 1, j), Py(i + 1, j)}, {Px(i + 1, j + 1), Py(i + 1, j + 1)}, {Px(i, j + 1), Py(i, j + 1)}};
-      const float xy[6] = {corner[0][0], corner[1][1] + (corner[0][1] - corner[1][1]) * k,
-                           corner[1][0], corner[1][1],
-                           corner[1][0] + (corner[2][0] - corner[1][0]) * k, corner[2][1]};
-      gfx.Triangle(xy, colours);
+      xy[0] = corner[0][0];
+      xy[1] = corner[1][1] + (corner[0][1] - corner[1][1]) * k;
+      xy[2] = corner[1][0];
+      xy[3] = corner[1][1];
+      xy[4] = corner[1][0] + (corner[2][0] - corner[1][0]) * k;
+      xy[5] = corner[2][1];
+      if (++i > iHi) {
+        i = iLo;
+        ++j;
+      }
     });
   }
 

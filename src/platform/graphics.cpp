@@ -952,6 +952,30 @@ void Graphics::Triangle(const float* xy, const std::uint8_t* rgb) {
   idx_->push_back(base + 2);
 }
 
+bool Graphics::BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun& run) {
+  if (recorder_ || count <= 0 || count > kMaxBatchVertices / 3) return false;
+  Prepare(0, 3 * count, 3 * count);
+  WhiteUv(run.u, run.v);
+  const std::size_t baseV = verts_->size(), baseI = idx_->size();
+  verts_->resize(baseV + 3 * static_cast<std::size_t>(count));
+  idx_->resize(baseI + 3 * static_cast<std::size_t>(count));
+  run.vertices = verts_->data() + baseV;
+  run.indices = idx_->data() + baseI;
+  run.firstVertex = static_cast<std::uint32_t>(baseV);
+  for (int i = 0; i < 3; ++i) run.rgba[i] = OpaqueRgba(rgb + 3 * i);
+  return true;
+}
+
+void Graphics::PutTriangle(const TriangleRun& run, int n, const float* xy) {
+  Vertex* out = run.vertices + 3 * n;
+  std::uint32_t* index = run.indices + 3 * n;
+  const std::uint32_t base = run.firstVertex + 3 * static_cast<std::uint32_t>(n);
+  for (int i = 0; i < 3; ++i) {
+    out[i] = {xy[2 * i], xy[2 * i + 1], run.u, run.v, run.rgba[i]};
+    index[i] = base + static_cast<std::uint32_t>(i);
+  }
+}
+
 // An image gives its texture back to the device when the last handle to it goes.
 ImageHandle Graphics::NewImage() {
   GraphicsBackend* backend = &backend_;

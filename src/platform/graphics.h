@@ -302,6 +302,24 @@ class Graphics {
   void LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb = nullptr);
   void Quad(const float* xy);  // four corners in order, current colour and alpha
   void Triangle(const float* xy, const std::uint8_t* rgb);  // three corners, opaque vertex colours
+  // `count` triangles in the same corner colours, the corners of triangle n put in xy by at(n, xy),
+  // written straight into the batch: the same as Triangle for each in turn.
+  template <typename CornersAt>
+  void TrianglesEach(int count, const std::uint8_t* rgb, CornersAt at) {
+    TriangleRun run;
+    float xy[6];
+    if (!BeginTriangleRun(count, rgb, run)) {
+      for (int n = 0; n < count; ++n) {
+        at(n, xy);
+        Triangle(xy, rgb);
+      }
+      return;
+    }
+    for (int n = 0; n < count; ++n) {
+      at(n, xy);
+      PutTriangle(run, n, xy);
+    }
+  }
   // Line runs written point by point straight into the batch, for polylines built on the fly (the
   // grid): where the device takes line runs and nothing is recorded, BeginLineRun makes room for
   // `room` points and returns where they go, else null (draw with LineStrip then). Each point is
@@ -375,6 +393,16 @@ class Graphics {
     bool blending;  // a blend mode in which no alpha draws nothing
   };
   bool BeginImageRun(const ImageHandle& image, int frame, int room, ImageRun& run);
+  // Room in the batch for `count` triangles, for TrianglesEach; false where they must go one by one.
+  struct TriangleRun {
+    Vertex* vertices;
+    std::uint32_t* indices;
+    std::uint32_t firstVertex;
+    float u, v;
+    std::uint32_t rgba[3];
+  };
+  bool BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun& run);
+  static void PutTriangle(const TriangleRun& run, int n, const float* xy);
   // Writes the copy at `p` as the run's copy number `n`; 0 where it draws nothing, else 1.
   static int PutImage(const ImageRun& run, int n, const ImagePlacement& p);
   void EndImageRun(const ImageRun& run, int written);

@@ -561,5 +561,53 @@ TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
   }
 }
 
+// Triangles made on the fly give the device what Triangle for each gives, bit for bit, after an
+// image in the same frame; a recorder sees every one.
+TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
+  const std::uint8_t rgb[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+  auto corners = [](int n, float* xy) {
+    for (int c = 0; c < 6; ++c) xy[c] = 13.5f * n + 7.25f * c - 20;
+  };
+  RgbaImage pixels;
+  pixels.width = pixels.height = 4;
+  pixels.pixels.assign(4 * 4 * 4, 255);
+  struct Drawn {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawRecord> records;
+  };
+  auto draw = [&](bool together, bool recording) {
+    CapturingBackend backend;
+    Graphics gfx(backend);
+    gfx.OpenDisplay({1024, 768, 32, 60, true});
+    const ImageHandle image = gfx.ImageFromPixels(pixels, 4, 4, 1);
+    Drawn d;
+    if (recording) gfx.SetRecorder(&d.records);
+    gfx.DrawImage(image, 5, 5);
+    if (together) {
+      gfx.TrianglesEach(6, rgb, corners);
+    } else {
+      for (int n = 0; n < 6; ++n) {
+        float xy[6];
+        corners(n, xy);
+        gfx.Triangle(xy, rgb);
+      }
+    }
+    gfx.Flip(true);
+    d.vertices = backend.vertices;
+    d.indices = backend.indices;
+    return d;
+  };
+  for (const bool recording : {false, true}) {
+    const Drawn together = draw(true, recording), apart = draw(false, recording);
+    ASSERT_EQ(together.vertices.size(), 4u + 18u);
+    ASSERT_EQ(together.vertices.size(), apart.vertices.size());
+    EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
+    EXPECT_EQ(together.indices, apart.indices);
+    ASSERT_EQ(together.records.size(), recording ? 7u : 0u);
+    for (std::size_t i = 0; i < together.records.size(); ++i) EXPECT_EQ(together.records[i].points, apart.records[i].points);
+  }
+}
+
 }  // namespace
 }  // namespace qv
