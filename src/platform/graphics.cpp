@@ -802,18 +802,23 @@ bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, Imag
   return true;
 }
 
-int Graphics::PutImage(const ImageRun& run, int n, const ImagePlacement& p) {
-  const float a = ClampAlpha(p.alpha);
-  if (run.blending && a <= 0) return 0;
-  // As MakeTransform with the placement's turn and scale.
-  const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
-                    p.cosR * p.scaleY};
-  float corners[8];
-  ImageCorners(t, run.halfWidth, run.halfHeight, corners);
-  const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
-  WriteQuad(run.vertices + 4 * n, run.indices + 6 * n, run.firstVertex + 4 * static_cast<std::uint32_t>(n), corners, rgba,
-            run.uv[0], run.uv[1], run.uv[2], run.uv[3]);
-  return 1;
+int Graphics::PutImages(const ImageRun& run, int written, const ImagePlacement* placements, int count) {
+  int n = written;
+  for (int i = 0; i < count; ++i) {
+    const ImagePlacement& p = placements[i];
+    const float a = ClampAlpha(p.alpha);
+    if (run.blending && a <= 0) continue;
+    // As MakeTransform with the placement's turn and scale.
+    const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
+                      p.cosR * p.scaleY};
+    float corners[8];
+    ImageCorners(t, run.halfWidth, run.halfHeight, corners);
+    const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
+    WriteQuad(run.vertices + 4 * n, run.indices + 6 * n, run.firstVertex + 4 * static_cast<std::uint32_t>(n), corners,
+              rgba, run.uv[0], run.uv[1], run.uv[2], run.uv[3]);
+    ++n;
+  }
+  return n;
 }
 
 void Graphics::EndImageRun(const ImageRun& run, int written) {

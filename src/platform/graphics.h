@@ -288,8 +288,15 @@ class Graphics {
       }
       return;
     }
+    // A few hundred at a time through a small list that stays in the cache.
+    constexpr int kBlock = 256;
+    ImagePlacement block[kBlock];
     int written = 0;
-    for (int i = 0; i < count; ++i) written += PutImage(run, written, at(i));
+    for (int first = 0; first < count; first += kBlock) {
+      const int n = count - first < kBlock ? count - first : kBlock;
+      for (int i = 0; i < n; ++i) block[i] = at(first + i);
+      written = PutImages(run, written, block, n);
+    }
     EndImageRun(run, written);
   }
   // Fixed-pitch bitmap text, top-left at (x, y).
@@ -403,8 +410,9 @@ class Graphics {
   };
   bool BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun& run);
   static void PutTriangle(const TriangleRun& run, int n, const float* xy);
-  // Writes the copy at `p` as the run's copy number `n`; 0 where it draws nothing, else 1.
-  static int PutImage(const ImageRun& run, int n, const ImagePlacement& p);
+  // Writes the copies in `placements` after the first `written` of the run, leaving out those that
+  // draw nothing; returns how many the run has then.
+  static int PutImages(const ImageRun& run, int written, const ImagePlacement* placements, int count);
   void EndImageRun(const ImageRun& run, int written);
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
