@@ -358,20 +358,27 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
   F8 ownX = Gather(l.x, k), ownY = Gather(l.y, k);
   const F8 hx = Gather(l.homeX, top);
   F8 reach = sweep.reach;
-  // Inlined into each build of the sweep (a lambda is compiled once, for any processor).
-  auto step = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
-    int down[kGroupColumns];
-    for (int lane = 0; lane < kGroupColumns; ++lane) down[lane] = k[lane] + 1;
-    const F8 downX = Gather(l.x, down), downY = Gather(l.y, down);
-    const int outLeft = k[0] - rows, outRight = k[kLag] + rows;
+  // The sums of the lanes' four neighbours at step t (left, up, down, right, in that order), given the
+  // points below the lanes; and the rest heights of the lanes' rows (t - 7 .. t, last lane first).
+  // The outer lanes read the columns beside the group at the rows of step t. Lambdas here are
+  // inlined into each build of the sweep (a lambda is compiled once, for any processor).
+  auto neighbours = [&](int t, F8 downX, F8 downY, F8& sumX, F8& sumY, F8& hy) __attribute__((always_inline)) {
+    const int outLeft = base - rows + t, outRight = base + kLag * stride + rows + t;
     const F8 leftX = __builtin_shufflevector(upX, Splat<F8>(l.x[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
     const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
     const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
     const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
-    const F8 tx = ((leftX + upX) + downX) + rightX;
-    const F8 ty = ((leftY + upY) + downY) + rightY;
-    const F8 hyRows = Load<F8>(l.homeY + base + t - kLag);  // rows t - 7 .. t
-    const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
+    sumX = ((leftX + upX) + downX) + rightX;
+    sumY = ((leftY + upY) + downY) + rightY;
+    const F8 hyRows = Load<F8>(l.homeY + base + t - kLag);
+    hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
+  };
+  auto step = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
+    int down[kGroupColumns];
+    for (int lane = 0; lane < kGroupColumns; ++lane) down[lane] = k[lane] + 1;
+    const F8 downX = Gather(l.x, down), downY = Gather(l.y, down);
+    F8 tx, ty, hy;
+    neighbours(t, downX, downY, tx, ty, hy);
     F8 vx = Gather(l.vx, k), vy = Gather(l.vy, k);
     F8 newX, newY;
     I8 offHome, stirred;
@@ -428,16 +435,9 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
     Transpose(vys);
     F8 newXs[kGroupColumns], newYs[kGroupColumns];
     for (int s = 0; s < kGroupColumns; ++s) {
-      const int outLeft = k[0] - rows + s, outRight = k[kLag] + rows + s;
       const F8 downX = downXs[s], downY = downYs[s];
-      const F8 leftX = __builtin_shufflevector(upX, Splat<F8>(l.x[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
-      const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
-      const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
-      const F8 rightY = __builtin_shufflevector(downY, Splat<F8>(l.y[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
-      const F8 tx = ((leftX + upX) + downX) + rightX;
-      const F8 ty = ((leftY + upY) + downY) + rightY;
-      const F8 hyRows = Load<F8>(l.homeY + base + t + s - kLag);
-      const F8 hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
+      F8 tx, ty, hy;
+      neighbours(t + s, downX, downY, tx, ty, hy);
       upX = newXs[s] = relax(ownX, vxs[s], hx, tx);
       upY = newYs[s] = relax(ownY, vys[s], hy, ty);
       const I8 offHome = OffHome(upX, upY, hx, hy);
