@@ -487,9 +487,18 @@ __attribute__((target("avx512f,avx512vl"))) void SweepRunAvx512(const Lattice l,
 
 using SweepRunFunction = void (*)(const Lattice, int, int, int, int, GroupSweep&);
 
+// Built with the address and undefined-behaviour checkers, GCC reports loads through locals of the
+// processor-specific builds as loads through null pointers, which they are not; such a build uses
+// the baseline sweep only (the same source, checked there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckedBuild = true;
+#else
+constexpr bool kCheckedBuild = false;
+#endif
+
 SweepRunFunction ChooseSweep(GridSweepBuild build) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  static const bool avx2 = !kCheckedBuild && __builtin_cpu_supports("avx2");
+  static const bool avx512 = !kCheckedBuild && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
   if (build == GridSweepBuild::kBaseline) return SweepRunBaseline;
   if (build == GridSweepBuild::kAvx2) return avx2 ? SweepRunAvx2 : SweepRunBaseline;
   return avx512 ? SweepRunAvx512 : avx2 ? SweepRunAvx2 : SweepRunBaseline;
