@@ -420,16 +420,51 @@ TEST(RotationAlongTest, TurnsImagesAsTheAngleOfTheDirectionDoes) {
   }
 }
 
+// What one frame sends the device and what it records, for the tests of the bulk calls: drawn by
+// `draw(gfx, image)` on a fresh display, with a white image of the given size made first.
+struct CapturedFrame {
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<DrawRecord> records;
+};
+
+template <typename Draw>
+CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw draw) {
+  RgbaImage pixels;
+  pixels.width = imageWidth;
+  pixels.height = imageHeight;
+  pixels.pixels.assign(static_cast<std::size_t>(imageWidth) * imageHeight * 4, 255);
+  CapturingBackend backend;
+  Graphics gfx(backend);
+  gfx.OpenDisplay({1024, 768, 32, 60, true});
+  const ImageHandle image = gfx.ImageFromPixels(pixels, imageWidth, imageHeight, 1);
+  CapturedFrame frame;
+  if (recording) gfx.SetRecorder(&frame.records);
+  draw(gfx, image);
+  gfx.Flip(true);
+  frame.vertices = backend.vertices;
+  frame.indices = backend.indices;
+  return frame;
+}
+
+// The same bytes to the device, and the same records.
+void ExpectSameFrame(const CapturedFrame& together, const CapturedFrame& apart) {
+  ASSERT_EQ(together.vertices.size(), apart.vertices.size());
+  EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
+  EXPECT_EQ(together.indices, apart.indices);
+  ASSERT_EQ(together.records.size(), apart.records.size());
+  for (std::size_t i = 0; i < together.records.size(); ++i) {
+    EXPECT_EQ(together.records[i].points, apart.records[i].points) << i;
+    EXPECT_EQ(together.records[i].r, apart.records[i].r) << i;
+  }
+}
+
 // Many copies of an image in one call give the device the same vertices and indices, bit for bit,
 // as SetColor, SetAlpha, the turn, SetScale and DrawImage for each in turn: turned, stretched,
 // unrotated, faded, clamped and left out for want of alpha, with the origin in force, after other
 // drawing in the same batch and with the image's texture switching in; the colour, alpha, rotation
 // and scale are left as they were, and a recorder sees every copy drawn.
 TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
-  RgbaImage pixels;
-  pixels.width = 16;
-  pixels.height = 8;
-  pixels.pixels.assign(16 * 8 * 4, 200);
   const float turns[][2] = {{3, 4}, {-1, 2}, {0, 0}, {5, -0.25f}};
   // Faint, full, none (not drawn), beyond full and below none (clamped as SetAlpha clamps).
   const float alphas[] = {0.3f, 1, 0, 1.7f, -0.5f};
@@ -447,67 +482,44 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
     p.rgb[2] = 77;
     placements.push_back(p);
   }
-  struct Drawn {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<DrawRecord> records;
-    int r, g, b;
-    float alpha, rotation, sx, sy;
-  };
-  auto draw = [&](bool together, bool recording) {
-    CapturingBackend backend;
-    Graphics gfx(backend);
-    gfx.OpenDisplay({1024, 768, 32, 60, true});
-    const ImageHandle image = gfx.ImageFromPixels(pixels, 16, 8, 1);
-    Drawn d;
-    if (recording) gfx.SetRecorder(&d.records);
-    gfx.SetOrigin(7, -5);
-    gfx.SetBlend(kAddBlend);
-    gfx.SetAlpha(0.25f);
-    gfx.SetColor(1, 2, 3);
-    gfx.SetRotation(30);
-    gfx.SetScale(2, 3);
-    gfx.Line(0, 0, 50, 60);
-    if (together) {
-      gfx.DrawImages(image, 0, placements.data(), static_cast<int>(placements.size()));
-    } else {
-      for (std::size_t i = 0; i < placements.size(); ++i) {
-        const ImagePlacement& p = placements[i];
-        gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
-        gfx.SetAlpha(p.alpha);
-        gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
-        gfx.SetScale(p.scaleX, p.scaleY);
-        gfx.DrawImage(image, p.x, p.y);
-      }
-      gfx.SetColor(1, 2, 3);
-      gfx.SetAlpha(0.25f);
-      gfx.SetRotation(30);
-      gfx.SetScale(2, 3);
-    }
-    gfx.GetColor(d.r, d.g, d.b);
-    d.alpha = gfx.Alpha();
-    d.rotation = gfx.Rotation();
-    gfx.GetScale(d.sx, d.sy);
-    gfx.Flip(true);
-    d.vertices = backend.vertices;
-    d.indices = backend.indices;
-    return d;
-  };
   for (const bool recording : {false, true}) {
-    const Drawn together = draw(true, recording), apart = draw(false, recording);
-    ASSERT_EQ(together.vertices.size(), 4 + 4 * (placements.size() - 3));  // three of the nine have no alpha
-    ASSERT_EQ(together.vertices.size(), apart.vertices.size());
-    EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
-    EXPECT_EQ(together.indices, apart.indices);
+    int r = 0, g = 0, b = 0;
+    float alpha = 0, rotation = 0, sx = 0, sy = 0;
+    auto draw = [&](bool together) {
+      return CaptureFrame(16, 8, recording, [&](Graphics& gfx, const ImageHandle& image) {
+        gfx.SetOrigin(7, -5);
+        gfx.SetBlend(kAddBlend);
+        gfx.SetAlpha(0.25f);
+        gfx.SetColor(1, 2, 3);
+        gfx.SetRotation(30);
+        gfx.SetScale(2, 3);
+        gfx.Line(0, 0, 50, 60);
+        if (together) {
+          gfx.DrawImages(image, 0, placements.data(), static_cast<int>(placements.size()));
+          gfx.GetColor(r, g, b);
+          alpha = gfx.Alpha();
+          rotation = gfx.Rotation();
+          gfx.GetScale(sx, sy);
+          return;
+        }
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+          const ImagePlacement& p = placements[i];
+          gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+          gfx.SetAlpha(p.alpha);
+          gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
+          gfx.SetScale(p.scaleX, p.scaleY);
+          gfx.DrawImage(image, p.x, p.y);
+        }
+      });
+    };
+    const CapturedFrame together = draw(true), apart = draw(false);
+    EXPECT_EQ(together.vertices.size(), 4 + 4 * (placements.size() - 3));  // three of the nine have no alpha
     EXPECT_EQ(together.records.size(), recording ? 1 + placements.size() - 3 : 0u);
-    for (std::size_t i = 0; i < together.records.size(); ++i) {
-      EXPECT_EQ(together.records[i].points, apart.records[i].points) << i;
-      EXPECT_EQ(together.records[i].r, apart.records[i].r) << i;
-    }
-    EXPECT_EQ(std::tie(together.r, together.g, together.b), std::make_tuple(1, 2, 3));
-    EXPECT_EQ(together.alpha, 0.25f);
-    EXPECT_FLOAT_EQ(together.rotation, 30);
-    EXPECT_EQ(std::tie(together.sx, together.sy), std::make_tuple(2.0f, 3.0f));
+    ExpectSameFrame(together, apart);
+    EXPECT_EQ(std::tie(r, g, b), std::make_tuple(1, 2, 3));
+    EXPECT_EQ(alpha, 0.25f);
+    EXPECT_FLOAT_EQ(rotation, 30);
+    EXPECT_EQ(std::tie(sx, sy), std::make_tuple(2.0f, 3.0f));
   }
 }
 
@@ -516,47 +528,27 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
 // recorder sees every one; nothing is drawn with no alpha.
 TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
   const float xy[] = {0, 0, 10.25f, -3, 1023, 767, -50.5f, 20, 300, 300.75f};
-  RgbaImage pixels;
-  pixels.width = pixels.height = 4;
-  pixels.pixels.assign(4 * 4 * 4, 255);
-  struct Drawn {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<DrawRecord> records;
-  };
-  auto draw = [&](bool together, bool recording, float alpha) {
-    CapturingBackend backend;
-    Graphics gfx(backend);
-    gfx.OpenDisplay({1024, 768, 32, 60, true});
-    const ImageHandle image = gfx.ImageFromPixels(pixels, 4, 4, 1);
-    Drawn d;
-    if (recording) gfx.SetRecorder(&d.records);
-    gfx.DrawImage(image, 5, 5);
-    gfx.SetOrigin(-7, 9);
-    gfx.SetRotation(20);
-    gfx.SetScale(1.5f, 0.5f);
-    gfx.SetColor(200, 100, 50);
-    gfx.SetBlend(kAddBlend);
-    gfx.SetAlpha(alpha);
-    if (together) {
-      gfx.Rects(xy, 5, 3, 2);
-    } else {
-      for (int i = 0; i < 5; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
-    }
-    gfx.Flip(true);
-    d.vertices = backend.vertices;
-    d.indices = backend.indices;
-    return d;
-  };
   for (const bool recording : {false, true}) {
     for (const float alpha : {0.6f, 0.0f}) {
-      const Drawn together = draw(true, recording, alpha), apart = draw(false, recording, alpha);
-      ASSERT_EQ(together.vertices.size(), alpha > 0 ? 24u : 4u);
-      ASSERT_EQ(together.vertices.size(), apart.vertices.size());
-      EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
-      EXPECT_EQ(together.indices, apart.indices);
-      ASSERT_EQ(together.records.size(), apart.records.size());
-      for (std::size_t i = 0; i < together.records.size(); ++i) EXPECT_EQ(together.records[i].points, apart.records[i].points);
+      auto draw = [&](bool together) {
+        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+          gfx.DrawImage(image, 5, 5);
+          gfx.SetOrigin(-7, 9);
+          gfx.SetRotation(20);
+          gfx.SetScale(1.5f, 0.5f);
+          gfx.SetColor(200, 100, 50);
+          gfx.SetBlend(kAddBlend);
+          gfx.SetAlpha(alpha);
+          if (together) {
+            gfx.Rects(xy, 5, 3, 2);
+          } else {
+            for (int i = 0; i < 5; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
+          }
+        });
+      };
+      const CapturedFrame together = draw(true), apart = draw(false);
+      EXPECT_EQ(together.vertices.size(), alpha > 0 ? 24u : 4u);
+      ExpectSameFrame(together, apart);
     }
   }
 }
@@ -568,44 +560,25 @@ TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
   auto corners = [](int n, float* xy) {
     for (int c = 0; c < 6; ++c) xy[c] = 13.5f * n + 7.25f * c - 20;
   };
-  RgbaImage pixels;
-  pixels.width = pixels.height = 4;
-  pixels.pixels.assign(4 * 4 * 4, 255);
-  struct Drawn {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<DrawRecord> records;
-  };
-  auto draw = [&](bool together, bool recording) {
-    CapturingBackend backend;
-    Graphics gfx(backend);
-    gfx.OpenDisplay({1024, 768, 32, 60, true});
-    const ImageHandle image = gfx.ImageFromPixels(pixels, 4, 4, 1);
-    Drawn d;
-    if (recording) gfx.SetRecorder(&d.records);
-    gfx.DrawImage(image, 5, 5);
-    if (together) {
-      gfx.TrianglesEach(6, rgb, corners);
-    } else {
-      for (int n = 0; n < 6; ++n) {
-        float xy[6];
-        corners(n, xy);
-        gfx.Triangle(xy, rgb);
-      }
-    }
-    gfx.Flip(true);
-    d.vertices = backend.vertices;
-    d.indices = backend.indices;
-    return d;
-  };
   for (const bool recording : {false, true}) {
-    const Drawn together = draw(true, recording), apart = draw(false, recording);
-    ASSERT_EQ(together.vertices.size(), 4u + 18u);
-    ASSERT_EQ(together.vertices.size(), apart.vertices.size());
-    EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
-    EXPECT_EQ(together.indices, apart.indices);
-    ASSERT_EQ(together.records.size(), recording ? 7u : 0u);
-    for (std::size_t i = 0; i < together.records.size(); ++i) EXPECT_EQ(together.records[i].points, apart.records[i].points);
+    auto draw = [&](bool together) {
+      return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+        gfx.DrawImage(image, 5, 5);
+        if (together) {
+          gfx.TrianglesEach(6, rgb, corners);
+          return;
+        }
+        for (int n = 0; n < 6; ++n) {
+          float xy[6];
+          corners(n, xy);
+          gfx.Triangle(xy, rgb);
+        }
+      });
+    };
+    const CapturedFrame together = draw(true), apart = draw(false);
+    EXPECT_EQ(together.vertices.size(), 4u + 18u);
+    EXPECT_EQ(together.records.size(), recording ? 7u : 0u);
+    ExpectSameFrame(together, apart);
   }
 }
 
