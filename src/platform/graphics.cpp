@@ -197,8 +197,10 @@ bool Graphics::OpenDisplay(const DisplayRequest& request) {
   vertices_.clear();
   indices_.clear();
   linePoints_.clear();
+  copies_.clear();
   if (!backend_.Open(request)) return false;
   lineRuns_ = backend_.DrawsLineRuns();
+  imageCopies_ = backend_.DrawsImageCopies();
   width_ = request.width;
   height_ = request.height;
   viewport_ = {0, 0, width_, height_};
@@ -224,6 +226,7 @@ void Graphics::Cls() {
   vertices_.clear();
   indices_.clear();
   linePoints_.clear();
+  copies_.clear();
   backend_.Clear();
 }
 
@@ -349,7 +352,8 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
     return;
   }
   BatchState wanted{blend_, texture ? texture : (batchHasWhite_ ? batch_.texture : whiteTexture_), viewport_};
-  if (!(wanted == batch_) || !linePoints_.empty() || static_cast<int>(vertices_.size()) + vertexCount > kMaxBatchVertices ||
+  if (!(wanted == batch_) || !linePoints_.empty() || !copies_.empty() ||
+      static_cast<int>(vertices_.size()) + vertexCount > kMaxBatchVertices ||
       indices_.size() + static_cast<std::size_t>(indexCount) > static_cast<std::size_t>(kMaxBatchVertices) * 3) {
     Flush();
     batch_ = wanted;
@@ -364,11 +368,26 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
 // as the triangles before them, but a batch holds only one of the two.
 void Graphics::PrepareLineRun(int pointCount) {
   const BatchState wanted{blend_, batch_.texture, viewport_};
-  if (!(wanted == batch_) || !indices_.empty() ||
+  if (!(wanted == batch_) || !indices_.empty() || !copies_.empty() ||
       static_cast<long long>(linePoints_.size()) + pointCount > kMaxBatchVertices) {
     Flush();
     batch_ = wanted;
   }
+}
+
+// Image copies go in a batch of their own, all of one cell of one texture; the untextured draws after
+// them go on with that texture's white block, as after an image drawn as a quad.
+void Graphics::PrepareImageCopies(const Image& image, const ImageCell& cell, int count) {
+  const BatchState wanted{blend_, image.texture, viewport_};
+  if (!(wanted == batch_) || !(cell == copyCell_) || !indices_.empty() || !linePoints_.empty() ||
+      static_cast<long long>(copies_.size()) + count > kMaxBatchVertices / 4) {
+    Flush();
+    batch_ = wanted;
+    copyCell_ = cell;
+  }
+  batchHasWhite_ = !image.grabbed;
+  batchWhiteU_ = image.whiteU;
+  batchWhiteV_ = image.whiteV;
 }
 
 // Inside a sorted run every state has a bucket of its own; untextured primitives use the plain white
@@ -427,6 +446,12 @@ void Graphics::Flush() {
     backend_.DrawLineRuns(batch_, linePoints_.data(), static_cast<int>(linePoints_.size()));
     ++drawCallsThisFrame_;
     linePoints_.clear();
+  }
+  if (!copies_.empty()) {
+    _mm_sfence();  // the copies were written past the cache
+    backend_.DrawImageCopies(batch_, copyCell_, copies_.data(), static_cast<int>(copies_.size()));
+    ++drawCallsThisFrame_;
+    copies_.clear();
   }
   if (!indices_.empty()) {
     _mm_sfence();  // quads were written past the cache
@@ -724,13 +749,8 @@ inline void ImageCorners(const T& t, float hw, float hh, float* corners) {
   }
 }
 
-}  // namespace
-
-void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv) {
-  Prepare(image.texture, 4 * count, 6 * count);
-  batchHasWhite_ = !image.grabbed;
-  batchWhiteU_ = image.whiteU;
-  batchWhiteV_ = image.whiteV;
+// Where a frame of an image is read from: u0, v0, u1, v1.
+void FrameUv(const Image& image, int frame, float* uv) {
   if (image.grabbed) {  // a screen copy fills its whole texture, upside down
     uv[0] = 0;
     uv[1] = 1;
@@ -741,6 +761,16 @@ void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv)
   } else {
     CellUv(image, frame, uv);
   }
+}
+
+}  // namespace
+
+void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv) {
+  Prepare(image.texture, 4 * count, 6 * count);
+  batchHasWhite_ = !image.grabbed;
+  batchWhiteU_ = image.whiteU;
+  batchWhiteV_ = image.whiteV;
+  FrameUv(image, frame, uv);
 }
 
 void Graphics::DrawImage(const ImageHandle& image, float x, float y, int frame) {
@@ -787,15 +817,30 @@ bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, Imag
   if (recorder_ || room <= 0 || room > kMaxBatchVertices / 4 || !image || image->texture == 0 || frame < 0 ||
       frame >= image->frames)
     return false;
-  PrepareImage(*image, frame, room, run.uv);
-  const std::size_t baseV = verts_->size(), baseI = idx_->size();
-  verts_->resize(baseV + 4 * static_cast<std::size_t>(room));
-  idx_->resize(baseI + 6 * static_cast<std::size_t>(room));
-  run.vertices = verts_->data() + baseV;
-  run.indices = idx_->data() + baseI;
-  run.firstVertex = static_cast<std::uint32_t>(baseV);
   run.halfWidth = image->cellWidth * 0.5f;
   run.halfHeight = image->cellHeight * 0.5f;
+  if (UsesImageCopies()) {
+    FrameUv(*image, frame, run.uv);
+    ImageCell cell{run.uv[0], run.uv[1], run.uv[2], run.uv[3], 0, 0};
+    cell.halfWidth = run.halfWidth;
+    cell.halfHeight = run.halfHeight;
+    PrepareImageCopies(*image, cell, room);
+    const std::size_t base = copies_.size();
+    copies_.resize(base + static_cast<std::size_t>(room));
+    run.copies = copies_.data() + base;
+    run.vertices = nullptr;
+    run.indices = nullptr;
+    run.firstVertex = static_cast<std::uint32_t>(base);
+  } else {
+    PrepareImage(*image, frame, room, run.uv);
+    const std::size_t baseV = verts_->size(), baseI = idx_->size();
+    verts_->resize(baseV + 4 * static_cast<std::size_t>(room));
+    idx_->resize(baseI + 6 * static_cast<std::size_t>(room));
+    run.copies = nullptr;
+    run.vertices = verts_->data() + baseV;
+    run.indices = idx_->data() + baseI;
+    run.firstVertex = static_cast<std::uint32_t>(baseV);
+  }
   run.originX = originX_;
   run.originY = originY_;
   run.blending = blend_ == kAlphaBlend || blend_ == kAddBlend;
@@ -811,6 +856,15 @@ int Graphics::PutImages(const ImageRun& run, int written, const ImagePlacement* 
     // As MakeTransform with the placement's turn and scale.
     const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
                       p.cosR * p.scaleY};
+    if (run.copies) {
+      // Written past the cache, as quads are (see PutLinePoint).
+      auto* f = reinterpret_cast<float*>(run.copies + n);
+      const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
+      _mm_stream_ps(f, _mm_setr_ps(t.ax, t.ay, t.m00, t.m01));
+      _mm_stream_ps(f + 4, _mm_setr_ps(t.m10, t.m11, std::bit_cast<float>(rgba), 0.0f));
+      ++n;
+      continue;
+    }
     float corners[8];
     ImageCorners(t, run.halfWidth, run.halfHeight, corners);
     const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
@@ -822,6 +876,10 @@ int Graphics::PutImages(const ImageRun& run, int written, const ImagePlacement* 
 }
 
 void Graphics::EndImageRun(const ImageRun& run, int written) {
+  if (run.copies) {
+    copies_.resize(run.firstVertex + static_cast<std::size_t>(written));
+    return;
+  }
   verts_->resize(run.firstVertex + 4 * static_cast<std::size_t>(written));
   idx_->resize(static_cast<std::size_t>(run.indices - idx_->data()) + 6 * static_cast<std::size_t>(written));
 }

@@ -124,6 +124,24 @@ inline void PutLinePoint(LinePoint* at, float x, float y, std::uint32_t rgba, fl
   _mm_stream_ps(reinterpret_cast<float*>(at), _mm_setr_ps(x, y, std::bit_cast<float>(rgba), ends));
 }
 
+// One copy of an image cell for a device that builds its quad itself: where its centre lies (anchor
+// plus origin, frame coordinates), its turn times its scale (corner offset (ox, oy) goes to
+// x + ox m00 + oy m01, y + ox m10 + oy m11, as Graphics places an image) and its colour. Thirty-two
+// bytes a copy instead of four vertices and six indices.
+struct alignas(16) ImageCopy {
+  float x, y, m00, m01, m10, m11;
+  std::uint32_t rgba;
+  float unused;
+};
+using ImageCopyBuffer = BatchBuffer<ImageCopy>;
+
+// What every copy in a batch of image copies shares: the cell's texture coordinates (u0, v0 at the
+// corner offset (-halfWidth, -halfHeight), u1, v1 at the opposite one) and its half size.
+struct ImageCell {
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0, halfWidth = 0, halfHeight = 0;
+  bool operator==(const ImageCell&) const = default;
+};
+
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const Viewport&) const = default;
@@ -168,6 +186,14 @@ class GraphicsBackend {
   // Draws every segment of the runs in `points` (see LinePoint); only the state's blend mode and
   // viewport apply, the lines are untextured.
   virtual void DrawLineRuns(const BatchState& /*state*/, const LinePoint* /*points*/, int /*pointCount*/) {}
+  // Whether the open display builds image quads itself from image copies (DrawImageCopies). When it
+  // does not, Graphics builds them as triangles.
+  virtual bool DrawsImageCopies() const { return false; }
+  // Draws `count` copies of one image cell, textured by the state's texture, blended by its mode. The
+  // quad of a copy has its corners in the order Graphics writes an image quad: offsets (-hw, -hh),
+  // (hw, -hh), (hw, hh), (-hw, hh), as the triangles (0, 1, 2) and (0, 2, 3).
+  virtual void DrawImageCopies(const BatchState& /*state*/, const ImageCell& /*cell*/, const ImageCopy* /*copies*/,
+                               int /*count*/) {}
 };
 
 // An image: one texture holding `frames` cells of cellWidth x cellHeight, laid out left to right then
@@ -392,6 +418,7 @@ class Graphics {
   // Room in the batch for `room` copies of an image cell, for DrawImagesEach; false where they must
   // go one by one (something is recorded, or they would not fit in a batch).
   struct ImageRun {
+    ImageCopy* copies;  // where the device takes image copies; else the quads go to these two
     Vertex* vertices;
     std::uint32_t* indices;
     std::uint32_t firstVertex;
@@ -419,6 +446,8 @@ class Graphics {
   std::uint32_t OpaqueRgba(const std::uint8_t* rgb) const;
   bool UsesLineRuns() const { return lineRuns_ && !sorting_; }
   void PrepareLineRun(int pointCount);
+  bool UsesImageCopies() const { return imageCopies_ && !sorting_; }
+  void PrepareImageCopies(const Image& image, const ImageCell& cell, int count);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
   // One quad's four vertices and six indices at the given places, the first vertex numbered `base`.
@@ -455,6 +484,11 @@ class Graphics {
   bool lineRuns_ = false;
   LinePointBuffer linePoints_;
   std::size_t runStart_ = 0;  // where the line run being written starts
+  // Images for a device that builds their quads (see ImageCopy): a batch holds these, all of one
+  // cell, or line runs or triangles.
+  bool imageCopies_ = false;
+  ImageCopyBuffer copies_;
+  ImageCell copyCell_;
   VertexBuffer* verts_ = &vertices_;  // where primitives go now
   IndexBuffer* idx_ = &indices_;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "effects/grid.h"
+#include "effects/particles.h"
 #include "screen_rig.h"
 
 namespace qv {
@@ -26,9 +27,41 @@ void Bend(Grid& grid) {
   for (int f = 0; f < 8; ++f) UpdateGrid(grid);
 }
 
+// Pixels whose colour differs visibly between two pictures of the same size.
+long VisiblyDifferent(const RgbaImage& a, const RgbaImage& b) {
+  long differ = 0;
+  for (std::size_t p = 0; p + 3 < a.pixels.size() && p + 3 < b.pixels.size(); p += 4) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.pixels[p + c] - b.pixels[p + c]));
+    differ += most > 48;
+  }
+  return differ;
+}
+
 class GridStylesOnScreen : public test::ScreenTest {
  protected:
   GridStylesOnScreen() : ScreenTest("grid_styles") {}
+
+  // Draws the scene twice, with the device taking the shader-built primitives `allow` lets it take
+  // and without, keeping the pictures as <name>_triangles and <name>_shaders: the two must look the
+  // same, up to the rounding of a different processor, and show something.
+  template <class Allow, class Draw>
+  void ExpectSameBothWays(const std::string& name, Allow allow, Draw draw) {
+    std::string names[2];
+    for (int shaders = 0; shaders < 2; ++shaders) {
+      allow(shaders == 1);
+      ASSERT_TRUE(rig_->gfx.OpenDisplay({1024, 768, 32, 60, true}));
+      names[shaders] = name + (shaders ? "_shaders" : "_triangles");
+      Capture(names[shaders], draw);
+    }
+    allow(true);
+    ASSERT_TRUE(rig_->gfx.OpenDisplay({1024, 768, 32, 60, true}));
+    const RgbaImage &a = shots_[names[0]], &b = shots_[names[1]];
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    EXPECT_GT(test::LitPixels(b), 5000) << name << " drawn by shaders looks blank";
+    const long differ = VisiblyDifferent(a, b);
+    EXPECT_LT(differ, static_cast<long>(a.pixels.size() / 4 / 200)) << name << ": " << differ << " pixels differ";
+  }
 };
 
 TEST_F(GridStylesOnScreen, EveryStyleDrawsAPictureAndStyleTwentyNone) {
@@ -64,27 +97,56 @@ TEST_F(GridStylesOnScreen, LinesBuiltByTheDriverLookLikeLinesBuiltAsTriangles) {
   std::printf("the driver %s line runs\n", rig_->backend.DrawsLineRuns() ? "draws" : "cannot draw");
   if (!rig_->backend.DrawsLineRuns()) GTEST_SKIP() << "this OpenGL driver cannot draw line runs";
   for (int style : {6, 8, 9, 10, 13, 19}) {
-    char name[2][40];
-    for (int runs = 0; runs < 2; ++runs) {
-      rig_->backend.allowLineRuns = runs == 1;
-      ASSERT_TRUE(rig_->gfx.OpenDisplay({1024, 768, 32, 60, true}));
-      Bend(g.grid);
-      std::snprintf(name[runs], sizeof name[runs], "lines_%02d_%s", style, runs ? "runs" : "triangles");
-      Capture(name[runs], [&] { DrawGrid(g, style, false); });
-    }
-    const RgbaImage &a = shots_[name[0]], &b = shots_[name[1]];
-    ASSERT_EQ(a.pixels.size(), b.pixels.size());
-    long differ = 0;
-    for (std::size_t p = 0; p + 3 < a.pixels.size(); p += 4) {
-      int most = 0;
-      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.pixels[p + c] - b.pixels[p + c]));
-      differ += most > 48;
-    }
-    EXPECT_GT(test::LitPixels(b), 5000) << "style " << style << " drawn as runs looks blank";
-    EXPECT_LT(differ, static_cast<long>(a.pixels.size() / 4 / 200)) << "style " << style << ": " << differ << " pixels differ";
+    ExpectSameBothWays(
+        "lines_" + std::to_string(style), [&](bool runs) { rig_->backend.allowLineRuns = runs; },
+        [&] {
+          Bend(g.grid);
+          DrawGrid(g, style, false);
+        });
   }
-  rig_->backend.allowLineRuns = true;
 }
+
+// Where the driver can build image quads itself, bulk images go to it as image copies; the picture
+// must be the one the triangles Graphics builds give: the glowing grid styles, and sparks in the
+// styles that draw their image, turned along their flight in one of them.
+TEST_F(GridStylesOnScreen, ImagesBuiltByTheDriverLookLikeImagesBuiltAsTriangles) {
+  OpenWindow(1024, 768);
+  if (!Ready()) return;
+  Game& g = game();
+  std::printf("the driver %s image copies\n", rig_->backend.DrawsImageCopies() ? "draws" : "cannot draw");
+  if (!rig_->backend.DrawsImageCopies()) GTEST_SKIP() << "this OpenGL driver cannot draw image copies";
+  auto allow = [&](bool copies) {
+    rig_->backend.allowImageCopies = copies;
+    // The image set goes with the display it was loaded for.
+    g.images.particle.reset();
+  };
+  auto particle = [&] {
+    if (!g.images.particle) g.images.particle = rig_->gfx.LoadImage(std::string(QV_BUILD_DIR) + "/gfx/solid/particle.png");
+    return g.images.particle != nullptr;
+  };
+  for (int style : {2, 3}) {
+    ExpectSameBothWays("glow_" + std::to_string(style), allow, [&] {
+      ASSERT_TRUE(particle()) << "the sprites are built with the tests";
+      Bend(g.grid);
+      DrawGrid(g, style, false);
+    });
+  }
+  g.view.fieldWidth = g.view.viewWidth = 1024;
+  g.view.fieldHeight = g.view.viewHeight = 768;
+  for (int style : {2, 3}) {
+    ExpectSameBothWays("sparks_" + std::to_string(style), allow, [&] {
+      ASSERT_TRUE(particle()) << "the sprites are built with the tests";
+      g.settings.particleStyle = style;
+      g.rng.Seed(5);
+      InitParticles(g);
+      for (int n = 0; n < 600; ++n)
+        SpawnParticle(g, 100.0f + n % 30 * 28, 120.0f + n / 30 * 26, n % 4, 255, 120 + n % 100, 40, 1, 0);
+      UpdateParticles(g, 0);
+      DrawParticles(g);
+    });
+  }
+}
+
 
 }  // namespace
 }  // namespace qv

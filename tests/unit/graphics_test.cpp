@@ -9,7 +9,7 @@
 
 #include "platform/degmath.h"
 #include "platform/headless/headless_graphics.h"
-#include "support/line_runs.h"
+#include "support/device_capture.h"
 
 namespace qv {
 namespace {
@@ -421,7 +421,8 @@ TEST(RotationAlongTest, TurnsImagesAsTheAngleOfTheDirectionDoes) {
 }
 
 // What one frame sends the device and what it records, for the tests of the bulk calls: drawn by
-// `draw(gfx, image)` on a fresh display, with a white image of the given size made first.
+// `draw(gfx, image)` on a fresh display, with a white image of the given size made first. With
+// `copies` the device takes image copies, and its vertices are the quads it builds from them.
 struct CapturedFrame {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -429,12 +430,12 @@ struct CapturedFrame {
 };
 
 template <typename Draw>
-CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw draw) {
+CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw draw, bool copies = false) {
   RgbaImage pixels;
   pixels.width = imageWidth;
   pixels.height = imageHeight;
   pixels.pixels.assign(static_cast<std::size_t>(imageWidth) * imageHeight * 4, 255);
-  CapturingBackend backend;
+  CapturingBackend backend(false, copies);
   Graphics gfx(backend);
   gfx.OpenDisplay({1024, 768, 32, 60, true});
   const ImageHandle image = gfx.ImageFromPixels(pixels, imageWidth, imageHeight, 1);
@@ -462,8 +463,10 @@ void ExpectSameFrame(const CapturedFrame& together, const CapturedFrame& apart) 
 // Many copies of an image in one call give the device the same vertices and indices, bit for bit,
 // as SetColor, SetAlpha, the turn, SetScale and DrawImage for each in turn: turned, stretched,
 // unrotated, faded, clamped and left out for want of alpha, with the origin in force, after other
-// drawing in the same batch and with the image's texture switching in; the colour, alpha, rotation
-// and scale are left as they were, and a recorder sees every copy drawn.
+// drawing in the same batch and with the image's texture switching in, and before more drawing and
+// more copies in another blend; the colour, alpha, rotation and scale are left as they were, and a
+// recorder sees every copy drawn. On a device that builds the quads from image copies, the quads it
+// builds are those same vertices, and the drawing around the copies keeps its order.
 TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   const float turns[][2] = {{3, 4}, {-1, 2}, {0, 0}, {5, -0.25f}};
   // Faint, full, none (not drawn), beyond full and below none (clamped as SetAlpha clamps).
@@ -482,7 +485,17 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
     p.rgb[2] = 77;
     placements.push_back(p);
   }
-  for (const bool recording : {false, true}) {
+  auto eachInTurn = [&](Graphics& gfx, const ImageHandle& image, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const ImagePlacement& p = placements[i];
+      gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+      gfx.SetAlpha(p.alpha);
+      gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
+      gfx.SetScale(p.scaleX, p.scaleY);
+      gfx.DrawImage(image, p.x, p.y);
+    }
+  };
+  for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
     int r = 0, g = 0, b = 0;
     float alpha = 0, rotation = 0, sx = 0, sy = 0;
     auto draw = [&](bool together) {
@@ -500,21 +513,26 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
           alpha = gfx.Alpha();
           rotation = gfx.Rotation();
           gfx.GetScale(sx, sy);
-          return;
+        } else {
+          eachInTurn(gfx, image, placements.size());
+          gfx.SetColor(1, 2, 3);
+          gfx.SetAlpha(0.25f);
+          gfx.SetRotation(30);
+          gfx.SetScale(2, 3);
         }
-        for (std::size_t i = 0; i < placements.size(); ++i) {
-          const ImagePlacement& p = placements[i];
-          gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
-          gfx.SetAlpha(p.alpha);
-          gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
-          gfx.SetScale(p.scaleX, p.scaleY);
-          gfx.DrawImage(image, p.x, p.y);
+        gfx.Line(5, 5, 9, 9);
+        gfx.SetBlend(kAlphaBlend);
+        if (together) {
+          gfx.DrawImages(image, 0, placements.data(), 4);
+        } else {
+          eachInTurn(gfx, image, 4);
         }
-      });
+      }, copies);
     };
     const CapturedFrame together = draw(true), apart = draw(false);
-    EXPECT_EQ(together.vertices.size(), 4 + 4 * (placements.size() - 3));  // three of the nine have no alpha
-    EXPECT_EQ(together.records.size(), recording ? 1 + placements.size() - 3 : 0u);
+    // Three of the nine copies have no alpha, and one of the four.
+    EXPECT_EQ(together.vertices.size(), 8 + 4 * (placements.size() - 3) + 4 * 3);
+    EXPECT_EQ(together.records.size(), recording ? 2 + placements.size() - 3 + 3 : 0u);
     ExpectSameFrame(together, apart);
     EXPECT_EQ(std::tie(r, g, b), std::make_tuple(1, 2, 3));
     EXPECT_EQ(alpha, 0.25f);

@@ -12,7 +12,7 @@
 #include "effects/grid.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game.h"
-#include "support/line_runs.h"
+#include "support/device_capture.h"
 
 namespace qv {
 namespace {
@@ -286,13 +286,13 @@ TEST_F(GridDrawTest, EveryStyleCostsAtMostFourDrawCalls) {
   for (int style = 0; style <= 20; ++style) {
     hp.gfx.Cls();
     hp.gfx.Flip(true);
-    const long long before = hp.backend.verticesSent() + hp.backend.linePointsSent();
+    const long long before = hp.backend.verticesSent() + hp.backend.linePointsSent() + hp.backend.imageCopiesSent();
     DrawGrid(game, style, false);
     hp.gfx.Flush();
     EXPECT_LE(hp.gfx.DrawCallsThisFrame(), 4) << "style " << style;
     if (style < 20) {
       EXPECT_GE(hp.gfx.DrawCallsThisFrame(), 1) << "style " << style;
-      EXPECT_GT(hp.backend.verticesSent() + hp.backend.linePointsSent(), before) << "style " << style;
+      EXPECT_GT(hp.backend.verticesSent() + hp.backend.linePointsSent() + hp.backend.imageCopiesSent(), before) << "style " << style;
     } else {
       EXPECT_EQ(hp.gfx.DrawCallsThisFrame(), 0);
     }
@@ -412,11 +412,12 @@ TEST_F(GridDrawTest, StylesNeverReadOutsideTheLatticeWhateverTheWindow) {
   }
 }
 
-// Where the device builds line quads itself, the grid writes its polylines straight into the batch
-// instead of through LineStrip; every style must still put exactly the same corners on the screen, in
-// the same order, as on a device that takes triangles: on a bent lattice seen whole, and on a large
-// one seen through the screen (where the drawing is cut to what can reach it).
-TEST(GridLineRunsTest, EveryStyleDrawsTheSameCornersEitherWay) {
+// Where the device builds line and image quads itself, the grid writes its polylines as line runs
+// instead of through LineStrip, and its glow images as image copies; every style must still put
+// exactly the same corners on the screen, in the same order, as on a device that takes triangles: on
+// a bent lattice seen whole, and on a large one seen through the screen (where the drawing is cut to
+// what can reach it).
+TEST(GridDeviceBuiltQuadsTest, EveryStyleDrawsTheSameCornersEitherWay) {
   struct Case {
     int spacing, fieldWidth, fieldHeight;
     int fullGrid;

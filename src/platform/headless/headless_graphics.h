@@ -18,6 +18,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
     int vertexCount = 0;
     int indexCount = 0;
     int linePointCount = 0;  // a batch of line runs has these instead of vertices
+    int imageCopyCount = 0;  // a batch of image copies has these instead
   };
 
   // Sizes the pretend desktop offers: full-screen modes by (width, height, depth) and the largest window.
@@ -27,6 +28,8 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   // Whether it takes lines as runs of points, as an OpenGL device with shaders does (off: as an older
   // one, which gets them as triangles).
   bool drawsLineRuns = true;
+  // Whether it takes images as copies of a cell, as such a device does (off: as triangles).
+  bool drawsImageCopies = true;
   // Called after each presented frame: tests look at the whole program between its frames.
   std::function<void()> onPresent;
 
@@ -45,12 +48,15 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
             int indexCount) override;
   bool DrawsLineRuns() const override { return drawsLineRuns; }
   void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
+  bool DrawsImageCopies() const override { return drawsImageCopies; }
+  void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override;
 
   const DisplayRequest& opened() const { return opened_; }
   int opens() const { return opens_; }
   const std::vector<Batch>& batches() const { return batches_; }
   long long verticesSent() const { return verticesSent_; }
   long long linePointsSent() const { return linePointsSent_; }
+  long long imageCopiesSent() const { return imageCopiesSent_; }
   int presents() const { return presents_; }
   int lastPresentVsync() const { return lastVsync_; }
 
@@ -62,6 +68,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   std::vector<Batch> batches_;
   long long verticesSent_ = 0;
   long long linePointsSent_ = 0;
+  long long imageCopiesSent_ = 0;
   int presents_ = 0;
   int lastVsync_ = -1;
 };

@@ -135,6 +135,9 @@ bool GlBackend::Open(const DisplayRequest& request) {
     std::string fault;
     if (!lineRuns_.SetUp(fault) && !fault.empty())
       std::fprintf(stderr, "quorvax: lines are drawn as triangles: %s\n", fault.c_str());
+    fault.clear();
+    if (!imageCopies_.SetUp(fault) && !fault.empty())
+      std::fprintf(stderr, "quorvax: images are drawn as triangles: %s\n", fault.c_str());
   } else {
     // Keep the window and its context (and so every texture) and change its size or mode.
     SDL_SetWindowFullscreen(window_, 0);
@@ -331,15 +334,18 @@ void GlBackend::ApplyViewport(const Viewport& v) {
   glScissor(wx, wy, static_cast<int>(v.w * s), wh);
 }
 
+void GlBackend::ApplyTexture(TextureId texture) {
+  if (texture == currentTexture_) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  currentTexture_ = texture;
+}
+
 void GlBackend::Draw(const BatchState& state, const Vertex* vertices, int, const std::uint32_t* indices,
                      int indexCount) {
   if (!window_ || indexCount <= 0) return;
   ApplyBlend(state.blend);
   ApplyViewport(state.viewport);
-  if (state.texture != currentTexture_) {
-    glBindTexture(GL_TEXTURE_2D, state.texture);
-    currentTexture_ = state.texture;
-  }
+  ApplyTexture(state.texture);
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].rgba);
@@ -351,6 +357,14 @@ void GlBackend::DrawLineRuns(const BatchState& state, const LinePoint* points, i
   ApplyBlend(state.blend);
   ApplyViewport(state.viewport);
   lineRuns_.Draw(points, pointCount);
+}
+
+void GlBackend::DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) {
+  if (!window_ || count <= 0) return;
+  ApplyBlend(state.blend);
+  ApplyViewport(state.viewport);
+  ApplyTexture(state.texture);
+  imageCopies_.Draw(cell, copies, count);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/graphics.h"
+#include "platform/sdl/gl_image_copies.h"
 #include "platform/sdl/gl_line_runs.h"
 
 namespace qv {
@@ -50,10 +51,13 @@ class GlBackend : public GraphicsBackend {
             int indexCount) override;
   bool DrawsLineRuns() const override { return lineRuns_.Ready() && allowLineRuns; }
   void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
+  bool DrawsImageCopies() const override { return imageCopies_.Ready() && allowImageCopies; }
+  void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override;
 
-  // Off: lines are sent as triangles even where the driver could build them (read when a display
-  // opens; the tests compare the two pictures).
+  // Off: lines (images) are sent as triangles even where the driver could build them (read when a
+  // display opens; the tests compare the two pictures).
   bool allowLineRuns = true;
+  bool allowImageCopies = true;
 
   const FrameMapping& mapping() const { return mapping_; }
   SDL_Window* window() const { return window_; }
@@ -63,6 +67,7 @@ class GlBackend : public GraphicsBackend {
   void UpdateMapping();
   void ApplyBlend(int blend);
   void ApplyViewport(const Viewport& viewport);
+  void ApplyTexture(TextureId texture);
 
   bool videoOk_ = false;
   SDL_Window* window_ = nullptr;
@@ -74,6 +79,7 @@ class GlBackend : public GraphicsBackend {
   int swapInterval_ = -2;
   int refreshHz_ = 60;
   GlLineRuns lineRuns_;
+  GlImageCopies imageCopies_;
 };
 
 }  // namespace qv

@@ -1,47 +1,12 @@
 #include "platform/sdl/gl_line_runs.h"
 
-#include <SDL.h>
-#include <SDL_opengl.h>
-
 #include <cstddef>
-#include <cstdio>
+
+#include "platform/sdl/gl_programs.h"
 
 namespace qv {
 
 namespace {
-
-// The entry points beyond OpenGL 1.1, looked up once a context exists.
-struct Entry {
-  PFNGLCREATESHADERPROC CreateShader;
-  PFNGLSHADERSOURCEPROC ShaderSource;
-  PFNGLCOMPILESHADERPROC CompileShader;
-  PFNGLGETSHADERIVPROC GetShaderiv;
-  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog;
-  PFNGLDELETESHADERPROC DeleteShader;
-  PFNGLCREATEPROGRAMPROC CreateProgram;
-  PFNGLATTACHSHADERPROC AttachShader;
-  PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation;
-  PFNGLLINKPROGRAMPROC LinkProgram;
-  PFNGLGETPROGRAMIVPROC GetProgramiv;
-  PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog;
-  PFNGLDELETEPROGRAMPROC DeleteProgram;
-  PFNGLUSEPROGRAMPROC UseProgram;
-  PFNGLGENBUFFERSPROC GenBuffers;
-  PFNGLBINDBUFFERPROC BindBuffer;
-  PFNGLBUFFERDATAPROC BufferData;
-  PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
-  PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
-  PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray;
-  PFNGLVERTEXATTRIBDIVISORARBPROC VertexAttribDivisor;
-  PFNGLDRAWARRAYSINSTANCEDARBPROC DrawArraysInstanced;
-};
-Entry gl{};
-
-template <typename F>
-bool Find(F& f, const char* name) {
-  f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-  return f != nullptr;
-}
 
 // Per vertex: where along the segment (0 at its start, 1 at its end) and which side (+1 or -1). Two
 // triangles a segment, the corners in the order Graphics writes a segment quad: (a + n, b + n, b - n)
@@ -92,97 +57,25 @@ enum Attribute : unsigned { kCorner, kFromXY, kFromColour, kFromEnds, kToXY, kTo
 constexpr const char* kAttributeNames[kAttributes] = {"corner", "fromXY", "fromColour", "fromEnds",
                                                       "toXY",   "toColour", "toEnds"};
 
-bool VersionAtLeast(int major, int minor) {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int haveMajor = 0, haveMinor = 0;
-  if (!version || std::sscanf(version, "%d.%d", &haveMajor, &haveMinor) != 2) return false;
-  return haveMajor > major || (haveMajor == major && haveMinor >= minor);
-}
-
-bool LookUpEntries() {
-  if (!VersionAtLeast(2, 1)) return false;
-  const bool core = VersionAtLeast(3, 3);
-  if (!core && !(SDL_GL_ExtensionSupported("GL_ARB_instanced_arrays") &&
-                 SDL_GL_ExtensionSupported("GL_ARB_draw_instanced")))
-    return false;
-  const bool found =
-      Find(gl.CreateShader, "glCreateShader") && Find(gl.ShaderSource, "glShaderSource") &&
-      Find(gl.CompileShader, "glCompileShader") && Find(gl.GetShaderiv, "glGetShaderiv") &&
-      Find(gl.GetShaderInfoLog, "glGetShaderInfoLog") && Find(gl.DeleteShader, "glDeleteShader") &&
-      Find(gl.CreateProgram, "glCreateProgram") && Find(gl.AttachShader, "glAttachShader") &&
-      Find(gl.BindAttribLocation, "glBindAttribLocation") && Find(gl.LinkProgram, "glLinkProgram") &&
-      Find(gl.GetProgramiv, "glGetProgramiv") && Find(gl.GetProgramInfoLog, "glGetProgramInfoLog") &&
-      Find(gl.DeleteProgram, "glDeleteProgram") && Find(gl.UseProgram, "glUseProgram") &&
-      Find(gl.GenBuffers, "glGenBuffers") && Find(gl.BindBuffer, "glBindBuffer") &&
-      Find(gl.BufferData, "glBufferData") && Find(gl.VertexAttribPointer, "glVertexAttribPointer") &&
-      Find(gl.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
-      Find(gl.DisableVertexAttribArray, "glDisableVertexAttribArray") &&
-      Find(gl.VertexAttribDivisor, core ? "glVertexAttribDivisor" : "glVertexAttribDivisorARB") &&
-      Find(gl.DrawArraysInstanced, core ? "glDrawArraysInstanced" : "glDrawArraysInstancedARB");
-  return found;
-}
-
-GLuint Compile(GLenum kind, const char* source, std::string& fault) {
-  const GLuint shader = gl.CreateShader(kind);
-  gl.ShaderSource(shader, 1, &source, nullptr);
-  gl.CompileShader(shader);
-  GLint ok = GL_FALSE;
-  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[512] = {};
-  gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-  fault = std::string("the line shader does not compile: ") + log;
-  gl.DeleteShader(shader);
-  return 0;
-}
-
 }  // namespace
 
 bool GlLineRuns::SetUp(std::string& fault) {
   if (program_) return true;
-  if (!LookUpEntries()) return false;
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, fault);
-  if (!vertex) return false;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, fault);
-  if (!fragment) {
-    gl.DeleteShader(vertex);
-    return false;
-  }
-  const GLuint program = gl.CreateProgram();
-  gl.AttachShader(program, vertex);
-  gl.AttachShader(program, fragment);
-  // The per-vertex corner takes location 0, which a compatibility context needs enabled to draw.
-  for (unsigned a = 0; a < kAttributes; ++a) gl.BindAttribLocation(program, a, kAttributeNames[a]);
-  gl.LinkProgram(program);
-  gl.DeleteShader(vertex);
-  gl.DeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char log[512] = {};
-    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-    fault = std::string("the line shader does not link: ") + log;
-    gl.DeleteProgram(program);
-    return false;
-  }
-  GLuint buffers[2] = {0, 0};
-  gl.GenBuffers(2, buffers);
-  cornerBuffer_ = buffers[0];
-  pointBuffer_ = buffers[1];
-  gl.BindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-  gl.BufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
-  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-  program_ = program;
+  gl_ = LookUpGlEntries();
+  if (!gl_) return false;
+  program_ = BuildGlProgram(*gl_, kVertexShader, kFragmentShader, kAttributeNames, kAttributes, "line", fault);
+  if (!program_) return false;
+  cornerBuffer_ = MakeStaticGlBuffer(*gl_, kCorners, sizeof kCorners);
+  GLuint points = 0;
+  gl_->GenBuffers(1, &points);
+  pointBuffer_ = points;
   return true;
 }
 
 void GlLineRuns::Draw(const LinePoint* points, int pointCount) {
   if (!program_ || pointCount < 2) return;
-  gl.UseProgram(program_);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  for (unsigned a = 0; a < kAttributes; ++a) gl.EnableVertexAttribArray(a);
+  const GlEntries& gl = *gl_;
+  BeginShaderDraw(gl, program_, kAttributes);
 
   gl.BindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
   gl.VertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -201,16 +94,7 @@ void GlLineRuns::Draw(const LinePoint* points, int pointCount) {
     for (unsigned a = first; a < first + 3; ++a) gl.VertexAttribDivisor(a, 1);
   }
   gl.DrawArraysInstanced(GL_TRIANGLES, 0, 6, pointCount - 1);
-
-  for (unsigned a = 0; a < kAttributes; ++a) {
-    gl.VertexAttribDivisor(a, 0);
-    gl.DisableVertexAttribArray(a);
-  }
-  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-  gl.UseProgram(0);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
+  EndShaderDraw(gl, kAttributes);
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/sdl/gl_programs.h"
 
 namespace qv {
 
@@ -25,6 +26,7 @@ class GlLineRuns {
   void Draw(const LinePoint* points, int pointCount);
 
  private:
+  const GlEntries* gl_ = nullptr;
   unsigned program_ = 0;
   unsigned cornerBuffer_ = 0, pointBuffer_ = 0;
 };

@@ -1,5 +1,5 @@
-// What reaches a drawing device, for tests that compare the two ways lines can go there: as
-// triangles Graphics builds, or as runs of points the device builds quads from.
+// What reaches a drawing device, for tests that compare the two ways lines and images can go there:
+// as triangles Graphics builds, or as runs of points and image copies the device builds quads from.
 #pragma once
 
 #include <cmath>
@@ -10,20 +10,47 @@
 
 namespace qv::test {
 
-// Keeps every vertex and index that reaches the device, and every point of the line runs of a device
-// that takes them.
+// What the OpenGL device's image shader builds from image copies, step for step: the four corners of
+// every copy's quad in the order Graphics writes them, with their texture coordinates, and the
+// indices of its two triangles, numbered from `firstVertex`.
+inline void ExpandImageCopies(const ImageCell& cell, const ImageCopy* copies, int count, std::uint32_t firstVertex,
+                              std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+  const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int n = 0; n < count; ++n) {
+    const ImageCopy& c = copies[n];
+    for (const auto& s : signs) {
+      const float ox = s[0] * cell.halfWidth, oy = s[1] * cell.halfHeight;
+      vertices.push_back({c.x + ox * c.m00 + oy * c.m01, c.y + ox * c.m10 + oy * c.m11, s[0] < 0 ? cell.u0 : cell.u1,
+                          s[1] < 0 ? cell.v0 : cell.v1, c.rgba});
+    }
+    const std::uint32_t base = firstVertex + 4 * static_cast<std::uint32_t>(n);
+    for (const std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+  }
+}
+
+// Keeps every vertex and index that reaches the device, the indices numbered across batches (as
+// indices into `vertices`), and every point of the line runs of a device that takes them; image
+// copies, for a device that takes them, as the quads it builds from them.
 class CapturingBackend : public HeadlessGraphicsBackend {
  public:
-  explicit CapturingBackend(bool lineRuns = false) { drawsLineRuns = lineRuns; }
+  explicit CapturingBackend(bool lineRuns = false, bool imageCopies = false) {
+    drawsLineRuns = lineRuns;
+    drawsImageCopies = imageCopies;
+  }
   void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
             int indexCount) override {
+    const auto first = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), v, v + vertexCount);
-    indices.insert(indices.end(), idx, idx + indexCount);
+    for (int i = 0; i < indexCount; ++i) indices.push_back(first + idx[i]);
     HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
   }
   void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override {
     runs.insert(runs.end(), points, points + pointCount);
     HeadlessGraphicsBackend::DrawLineRuns(state, points, pointCount);
+  }
+  void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override {
+    ExpandImageCopies(cell, copies, count, static_cast<std::uint32_t>(vertices.size()), vertices, indices);
+    HeadlessGraphicsBackend::DrawImageCopies(state, cell, copies, count);
   }
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -69,11 +96,14 @@ inline bool SameCorner(const Vertex& a, const Vertex& b) {
 }
 
 
-// Every corner the device draws in the order it draws them: triangle vertices as sent, line runs as
-// the device builds them.
+// Every corner the device draws in the order it draws them: triangle vertices as sent, line runs and
+// image copies (where `shaders` lets the device take them) as the device builds them.
 class CornerBackend : public HeadlessGraphicsBackend {
  public:
-  explicit CornerBackend(bool lineRuns) { drawsLineRuns = lineRuns; }
+  explicit CornerBackend(bool shaders) {
+    drawsLineRuns = shaders;
+    drawsImageCopies = shaders;
+  }
   void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
             int indexCount) override {
     corners.insert(corners.end(), v, v + vertexCount);
@@ -83,6 +113,11 @@ class CornerBackend : public HeadlessGraphicsBackend {
     const std::vector<Vertex> built = ExpandRuns(std::vector<LinePoint>(points, points + pointCount));
     corners.insert(corners.end(), built.begin(), built.end());
     HeadlessGraphicsBackend::DrawLineRuns(state, points, pointCount);
+  }
+  void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override {
+    std::vector<std::uint32_t> indices;
+    ExpandImageCopies(cell, copies, count, 0, corners, indices);
+    HeadlessGraphicsBackend::DrawImageCopies(state, cell, copies, count);
   }
   std::vector<Vertex> corners;
 };
