@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "effects/grid.h"
 #include "platform/degmath.h"
@@ -258,6 +259,8 @@ class ShortRuns {
     count_ += n;
     return at;
   }
+  // Hands back the last n points taken, unwritten.
+  void GiveBack(int n) { count_ -= n; }
 
  private:
   static constexpr int kChunk = 4096;
@@ -525,9 +528,84 @@ struct GridDraw {
     gfx.SetColor(static_cast<int>(20 + 235 * s), static_cast<int>(20 + 100 * s), static_cast<int>(180 - 140 * s));
   }
 
+  // What a line run point carries (colour, alpha, half width) in the state `set(s, look)` sets for a
+  // cell of stretch s, for each of `kLooks` looks: asked of the drawing state only when the stretch
+  // differs from the last one asked for, as most cells of a lattice are not stretched at all. The
+  // colour of a look that draws nothing has alpha 0.
+  template <int kLooks, typename Set>
+  class RunLooks {
+   public:
+    RunLooks(Graphics& gfx, Set set) : gfx_(gfx), set_(set) {}
+    const LinePoint* For(float s) {
+      if (!(s == s_)) {
+        s_ = s;
+        for (int look = 0; look < kLooks; ++look) {
+          set_(s, look);
+          looks_[look] = gfx_.LineRunPoint();
+          if (gfx_.DrawsNothing()) looks_[look].rgba = 0;
+        }
+      }
+      return looks_;
+    }
+
+   private:
+    Graphics& gfx_;
+    Set set_;
+    float s_ = std::numeric_limits<float>::quiet_NaN();
+    LinePoint looks_[kLooks];
+  };
+
+  // A segment from (ax, ay) to (bx, by) as a run of its own, in `look`, unless the look draws nothing.
+  static int PutSegment(LinePoint* at, float ax, float ay, float bx, float by, const LinePoint& look) {
+    if (look.rgba == 0) return 0;
+    PutLinePoint(at, ax, ay, look.rgba, StartsRun(look.ends));
+    PutLinePoint(at + 1, bx, by, look.rgba, EndsRun(look.ends));
+    return 2;
+  }
+
   void StretchLines() const {
     const int ce = c0 - c0 % 2, re = r0 - r0 % 2;
     ShortRuns runs(gfx, true);
+    if (runs) {
+      // Cell by cell as below, each cell's two segments written straight into the batch.
+      auto set = [&](float s, int look) {
+        SetStretchColour(s);
+        gfx.SetLineWidth(1 + 1.5f * s);
+        gfx.SetAlpha(look == 0 ? 1.0f : 0.5f);
+      };
+      RunLooks<2, decltype(set)> looks(gfx, set);
+      const int iLo = std::max(ce, nc0), iHi = std::min(c1 - 1, nc1 - 1);
+      const int jLo = std::max(re, nr0), jHi = std::min(r1 - 1, nr1 - 1);
+      if (iLo > iHi || jLo > jHi) return;
+      float lastS = 0, lastAlpha = -1;
+      for (int j = jLo; j <= jHi; ++j) {
+        const float rowAlpha = (j - re + 1) % 4 == 0 ? 1.0f : 0.5f;
+        for (int i = iLo; i <= iHi; ++i) {
+          const float s = Stretch(i, j);
+          const LinePoint* look = looks.For(s);
+          const bool right = i < c1 - 1, bottom = j < r1 - 1;
+          LinePoint* p = runs.Take(4);
+          int written = 0;
+          if (right) {
+            const int columnLook = (i - ce + 1) % 4 == 0 ? 0 : 1;
+            written += PutSegment(p, Px(i + 1, j), Py(i + 1, j), Px(i + 1, j + 1), Py(i + 1, j + 1), look[columnLook]);
+            lastAlpha = columnLook == 0 ? 1.0f : 0.5f;
+          }
+          if (bottom) {
+            written += PutSegment(p + written, Px(i + 1, j + 1), Py(i + 1, j + 1), Px(i, j + 1), Py(i, j + 1),
+                                  look[rowAlpha == 1.0f ? 0 : 1]);
+            lastAlpha = rowAlpha;
+          }
+          runs.GiveBack(4 - written);
+          lastS = s;
+        }
+      }
+      // The state the last cell leaves, as drawing cell by cell leaves it.
+      SetStretchColour(lastS);
+      gfx.SetLineWidth(1 + 1.5f * lastS);
+      if (lastAlpha >= 0) gfx.SetAlpha(lastAlpha);
+      return;
+    }
     ForCells(ce, c1 - 1, re, r1 - 1, true, [&](int i, int j) {
       const int rowCount = j - re + 1, columnCount = i - ce + 1;
       const float s = Stretch(i, j);
