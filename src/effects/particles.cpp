@@ -1,8 +1,11 @@
 #include "effects/particles.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "platform/degmath.h"
 #include "shell/game.h"
@@ -234,60 +237,142 @@ void UpdateParticles(Game& game, int screenMode) {
   }
 }
 
+namespace {
+
+// Per hole, a bound on the squared distance beyond which the distance is at least the hole's reach
+// whatever the rounding of the square root: most sparks lie outside every hole's reach (or inside
+// 8 pixels), and this turns them away before the square root and the divisions. Sparks within the
+// bounds go through the exact tests, so the result is the same to the bit.
+struct HoleReach {
+  float x, y, reach, core, farSquared;
+};
+
+// One spark feels the holes one after another in list order. `f` is the swirl (-3 or 3).
+void AttractOne(Particle& p, const HoleReach* holes, int holeCount, float f) {
+  for (int h = 0; h < holeCount; ++h) {
+    const HoleReach& hole = holes[h];
+    const float dx = hole.x - p.x, dy = hole.y - p.y;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 <= 64 || d2 >= hole.farSquared) continue;  // d <= 8 or d >= reach for sure
+    const float d = std::sqrt(d2);
+    if (!(d > 8 && d < hole.reach)) continue;
+    if (d >= hole.core) {
+      // Outer zone: pulled in and around, and kept alive while captured.
+      p.life += 3;
+      const float ux = dx / d, uy = dy / d;
+      p.vx += ux / 2 - uy / f;
+      p.vy += uy / 2 + ux / f;
+    } else {
+      // Inner zone: pushed back out, still turning.
+      const float ux = -dx / d, uy = -dy / d;
+      p.vx += ux / 2 + uy / f;
+      p.vy += uy / 2 - ux / f;
+    }
+    const float speed2 = p.vx * p.vx + p.vy * p.vy;
+    if (speed2 > 144) {
+      const float speed = std::sqrt(speed2);
+      p.vx /= speed;
+      p.vy /= speed;
+    }
+  }
+}
+
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+inline F4 Splat4(float v) { return F4{v, v, v, v}; }
+inline F4 Select4(I4 mask, F4 a, F4 b) {
+  return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
+}
+inline bool AnyLane4(I4 mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0; }
+inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
+  const F4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const F4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// AttractOne on four sparks at once, lane by lane through the same arithmetic in the same order (the
+// square roots and divisions are exact in both), so every spark comes out the same to the bit. A
+// lane whose spark is dead or out of a hole's reach keeps its values for that hole.
+void AttractFour(Particle* const (&q)[4], const HoleReach* holes, int holeCount, float f) {
+  F4 x, y, vx, vy;
+  std::memcpy(&x, &q[0]->x, sizeof x);
+  std::memcpy(&y, &q[1]->x, sizeof y);
+  std::memcpy(&vx, &q[2]->x, sizeof vx);
+  std::memcpy(&vy, &q[3]->x, sizeof vy);
+  Transpose4(x, y, vx, vy);  // rows (x, y, vx, vy) of four sparks become one vector per field
+  I4 life = {q[0]->life, q[1]->life, q[2]->life, q[3]->life};
+  const I4 alive = life > 0;
+  I4 changed = {0, 0, 0, 0};
+  const F4 half = Splat4(2), turn = Splat4(f);
+  for (int h = 0; h < holeCount; ++h) {
+    const HoleReach& hole = holes[h];
+    const F4 dx = Splat4(hole.x) - x, dy = Splat4(hole.y) - y;
+    const F4 d2 = dx * dx + dy * dy;
+    const I4 near = alive & (d2 > 64) & (d2 < hole.farSquared);
+    if (!AnyLane4(near)) continue;
+    const F4 d = __builtin_ia32_sqrtps(d2);
+    const I4 in = near & (d > 8) & (d < hole.reach);
+    if (!AnyLane4(in)) continue;
+    const I4 outer = in & (d >= hole.core);
+    life += outer & 3;
+    const F4 ux = dx / d, uy = dy / d;
+    const F4 nux = -dx / d, nuy = -dy / d;
+    const F4 outerVx = vx + (ux / half - uy / turn), outerVy = vy + (uy / half + ux / turn);
+    const F4 innerVx = vx + (nux / half + nuy / turn), innerVy = vy + (nuy / half - nux / turn);
+    F4 nvx = Select4(outer, outerVx, innerVx), nvy = Select4(outer, outerVy, innerVy);
+    const F4 speed2 = nvx * nvx + nvy * nvy;
+    const I4 fast = speed2 > 144;
+    if (AnyLane4(in & fast)) {
+      const F4 speed = __builtin_ia32_sqrtps(speed2);
+      nvx = Select4(fast, nvx / speed, nvx);
+      nvy = Select4(fast, nvy / speed, nvy);
+    }
+    vx = Select4(in, nvx, vx);
+    vy = Select4(in, nvy, vy);
+    changed |= in;
+  }
+  if (!AnyLane4(changed)) return;
+  Transpose4(x, y, vx, vy);  // back to one row per spark
+  const F4 rows[4] = {x, y, vx, vy};
+  for (int n = 0; n < 4; ++n) {
+    if (!changed[n]) continue;
+    std::memcpy(&q[n]->x, &rows[n], sizeof rows[n]);
+    q[n]->life = life[n];
+  }
+}
+
+}  // namespace
+
 void AttractParticles(Game& game, std::span<const ParticleAttractor> holes) {
   const int count = SlotsInUse(game);
   if (holes.empty()) return;
   // Even slots are visited on even frames and swirl one way, odd slots on odd frames the other way.
   const int parity = game.state.gameTicks & 1;
   const float f = parity == 0 ? -3.0f : 3.0f;
-  // Per hole, a bound on the squared distance beyond which the distance is at least the hole's reach
-  // whatever the rounding of the square root: most sparks lie outside every hole's reach (or inside
-  // 8 pixels), and this turns them away before the square root and the divisions. Sparks within the
-  // bounds go through the exact tests, so the result is the same to the bit.
   constexpr int kMaxHoles = 16;
-  struct Reach {
-    float reach, core, farSquared;
-  };
-  Reach reaches[kMaxHoles];
+  HoleReach reaches[kMaxHoles];
   Particle* slots = game.particles.slots.data();
   for (std::size_t first = 0; first < holes.size(); first += kMaxHoles) {
     const std::span<const ParticleAttractor> group = holes.subspan(first, std::min<std::size_t>(kMaxHoles, holes.size() - first));
-    for (std::size_t h = 0; h < group.size(); ++h) {
+    const int holeCount = static_cast<int>(group.size());
+    for (int h = 0; h < holeCount; ++h) {
       const float reach = group[h].size * 8;
       const double far = static_cast<double>(reach) * reach * (1 + 0x1p-20);
-      reaches[h] = {reach, group[h].size / 4, std::nextafter(static_cast<float>(far), INFINITY)};
+      reaches[h] = {group[h].x, group[h].y, reach, group[h].size / 4, std::nextafter(static_cast<float>(far), INFINITY)};
     }
     // Each spark feels the holes one after another in list order, as if hole by hole over the pool;
-    // taking spark by spark walks the pool once.
-    for (int i = parity; i < count; i += 2) {
-      Particle& p = slots[i];
-      if (p.life <= 0) continue;
-      for (std::size_t h = 0; h < group.size(); ++h) {
-        const ParticleAttractor& hole = group[h];
-        const float dx = hole.x - p.x, dy = hole.y - p.y;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 <= 64 || d2 >= reaches[h].farSquared) continue;  // d <= 8 or d >= reach for sure
-        const float d = std::sqrt(d2);
-        if (!(d > 8 && d < reaches[h].reach)) continue;
-        if (d >= reaches[h].core) {
-          // Outer zone: pulled in and around, and kept alive while captured.
-          p.life += 3;
-          const float ux = dx / d, uy = dy / d;
-          p.vx += ux / 2 - uy / f;
-          p.vy += uy / 2 + ux / f;
-        } else {
-          // Inner zone: pushed back out, still turning.
-          const float ux = -dx / d, uy = -dy / d;
-          p.vx += ux / 2 + uy / f;
-          p.vy += uy / 2 - ux / f;
-        }
-        const float speed2 = p.vx * p.vx + p.vy * p.vy;
-        if (speed2 > 144) {
-          const float speed = std::sqrt(speed2);
-          p.vx /= speed;
-          p.vy /= speed;
-        }
-      }
+    // taking spark by spark walks the pool once, four sparks (of the visited parity) at a time.
+    int i = parity;
+    for (; i + 6 < count; i += 8) {
+      Particle* const four[4] = {slots + i, slots + i + 2, slots + i + 4, slots + i + 6};
+      AttractFour(four, reaches, holeCount, f);
+    }
+    for (; i < count; i += 2) {
+      if (slots[i].life > 0) AttractOne(slots[i], reaches, holeCount, f);
     }
   }
 }
