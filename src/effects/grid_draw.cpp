@@ -404,15 +404,17 @@ struct GridDraw {
     };
     // Column by column, as the points are visited.
     int i = iLo, j = jLo;
+    // Each placement is made where it is returned (see DrawGlows in the sparks).
     gfx.DrawImagesEach(game.images.particle, 0, (iHi - iLo + 1) * rows, [&](int) {
-      glow.x = Px(i, j);
-      glow.y = Py(i, j);
-      glow.alpha = alphaAt(i, j);
+      ImagePlacement placed = glow;
+      placed.x = Px(i, j);
+      placed.y = Py(i, j);
+      placed.alpha = alphaAt(i, j);
       if (++j > jHi) {
         j = jLo;
         ++i;
       }
-      return glow;
+      return placed;
     });
     gfx.SetAlpha(alphaAt(iHi, jHi));
   }

@@ -89,21 +89,24 @@ void DrawGlows(Game& game, int count, float boost, bool alongFlight, float alpha
     }
   }
   int slot = 0;
+  // Each placement is made where it is returned (changing one held across calls and copying it
+  // would read its fields back as a whole right after writing them one by one, which stalls).
   gfx.DrawImagesEach(game.images.particle, 0, live, [&](int) {
     while (slots[slot].life <= 0) ++slot;
     const Particle& p = slots[slot++];
-    glow.x = p.x - sx + p.vx;
-    glow.y = p.y - sy + p.vy;
+    ImagePlacement placed = glow;
+    placed.x = p.x - sx + p.vx;
+    placed.y = p.y - sy + p.vy;
     if (alongFlight) {
       // A spark at rest has no heading (0 / 0); it draws unrotated, at zero length.
-      Graphics::TurnAlong(p.vx, p.vy, glow.cosR, glow.sinR);
-      glow.scaleX = 0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy);
-      glow.scaleY = 1.2f;
+      Graphics::TurnAlong(p.vx, p.vy, placed.cosR, placed.sinR);
+      placed.scaleX = 0.4f * std::sqrt(p.vx * p.vx + p.vy * p.vy);
+      placed.scaleY = 1.2f;
     }
-    glow.rgb[0] = static_cast<std::uint8_t>(std::clamp(Boost(p.red, boost), 0, 255));
-    glow.rgb[1] = static_cast<std::uint8_t>(std::clamp(Boost(p.green, boost), 0, 255));
-    glow.rgb[2] = static_cast<std::uint8_t>(std::clamp(Boost(p.blue, boost), 0, 255));
-    return glow;
+    placed.rgb[0] = static_cast<std::uint8_t>(std::clamp(Boost(p.red, boost), 0, 255));
+    placed.rgb[1] = static_cast<std::uint8_t>(std::clamp(Boost(p.green, boost), 0, 255));
+    placed.rgb[2] = static_cast<std::uint8_t>(std::clamp(Boost(p.blue, boost), 0, 255));
+    return placed;
   });
   if (last < 0) return;
   const Particle& p = slots[last];

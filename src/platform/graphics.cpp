@@ -286,17 +286,6 @@ float Graphics::Rotation() const {
   return static_cast<float>(std::atan2(sinR_, cosR_) * kRadToDeg);  // set along a direction
 }
 
-void Graphics::TurnAlong(float dx, float dy, float& cosR, float& sinR) {
-  const float length = std::sqrt(dx * dx + dy * dy);
-  if (!(length > 0) || !std::isfinite(length)) {
-    cosR = 1;
-    sinR = 0;
-    return;
-  }
-  cosR = std::fabs(dx) / length;
-  sinR = (dx < 0 ? -dy : dy) / length;
-}
-
 void Graphics::SetRotationAlong(float dx, float dy) {
   float cosR, sinR;
   TurnAlong(dx, dy, cosR, sinR);

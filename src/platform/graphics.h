@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -275,8 +276,18 @@ class Graphics {
   // the direction itself without the trigonometry; no direction (0, 0) or one that is not a number
   // gives 0.
   void SetRotationAlong(float dx, float dy);
-  // The cosine and sine of the rotation SetRotationAlong(dx, dy) sets.
-  static void TurnAlong(float dx, float dy, float& cosR, float& sinR);
+  // The cosine and sine of the rotation SetRotationAlong(dx, dy) sets. Inline: a caller that also
+  // wants the length of (dx, dy) shares its square root.
+  static void TurnAlong(float dx, float dy, float& cosR, float& sinR) {
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) {
+      cosR = 1;
+      sinR = 0;
+      return;
+    }
+    cosR = std::fabs(dx) / length;
+    sinR = (dx < 0 ? -dy : dy) / length;
+  }
   void SetScale(float sx, float sy);
   void SetOrigin(float x, float y);
   void SetLineWidth(float width);
@@ -314,13 +325,15 @@ class Graphics {
       }
       return;
     }
-    // A few hundred at a time through a small list that stays in the cache.
+    // A few hundred at a time through a small list that stays in the cache. Each placement is made
+    // in its place in the list (copied there from where it was made, it would be read back as a
+    // whole right after being written field by field, which stalls the processor).
     constexpr int kBlock = 256;
     ImagePlacement block[kBlock];
     int written = 0;
     for (int first = 0; first < count; first += kBlock) {
       const int n = count - first < kBlock ? count - first : kBlock;
-      for (int i = 0; i < n; ++i) block[i] = at(first + i);
+      for (int i = 0; i < n; ++i) ::new (static_cast<void*>(block + i)) ImagePlacement(at(first + i));
       written = PutImages(run, written, block, n);
     }
     EndImageRun(run, written);
