@@ -685,9 +685,20 @@ struct GridDraw {
     const int iLo = std::max(c0 - c0 % 2, nc0), iHi = std::min(c1 - 1, nc1 - 1);
     const int jLo = std::max(r0 - r0 % 2, nr0), jHi = std::min(r1 - 1, nr1 - 1);
     if (iLo > iHi || jLo > jHi) return;
+    // The fold's sines are worked out for up to kChunk cells of a row at a time, ahead of the cells.
+    constexpr int kChunk = 256;
+    double angles[kChunk];
+    float sines[kChunk];
+    int chunkFirst = iLo, chunkEnd = iLo;  // columns chunkFirst .. chunkEnd - 1 have their sines
     int i = iLo, j = jLo;
     gfx.TrianglesEach((iHi - iLo + 1) * (jHi - jLo + 1), colours, [&](int, float* xy) {
-      const float k = 0.5f + 0.25f * SinDeg(static_cast<double>(w) * i * j);
+      if (i == iLo || i == chunkEnd) {
+        chunkFirst = i;
+        chunkEnd = std::min(iHi + 1, i + kChunk);
+        for (int c = chunkFirst; c < chunkEnd; ++c) angles[c - chunkFirst] = static_cast<double>(w) * c * j;
+        SinDegMany(angles, sines, chunkEnd - chunkFirst);
+      }
+      const float k = 0.5f + 0.25f * sines[i - chunkFirst];
       const float corner[3][2] = {{Px(i + 1, j), Py(i + 1, j)}, {Px(i + 1, j + 1), Py(i + 1, j + 1)}, {Px(i, j + 1), Py(i, j + 1)}};
       xy[0] = corner[0][0];
       xy[1] = corner[1][1] + (corner[0][1] - corner[1][1]) * k;

@@ -13,4 +13,10 @@ inline float CosDeg(double deg) { return static_cast<float>(std::cos(deg * kDegT
 inline float AtanDeg(double v) { return static_cast<float>(std::atan(v) * kRadToDeg); }
 inline float Atan2Deg(double y, double x) { return static_cast<float>(std::atan2(y, x) * kRadToDeg); }
 
+// SinDeg of `count` angles at once, to the bit: out[n] = SinDeg(deg[n]). Most go through a vector
+// polynomial whose error is known, and an angle whose float the error leaves in doubt (a value within
+// the error of a float rounding boundary, an angle beyond 90 million degrees or not a number) takes
+// SinDeg itself. Returns how many took SinDeg.
+int SinDegMany(const double* deg, float* out, int count);
+
 }  // namespace qv

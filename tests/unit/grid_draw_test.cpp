@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/grid.h"
+#include "platform/degmath.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game.h"
 #include "support/device_capture.h"
@@ -274,6 +275,30 @@ TEST_F(GridDrawTest, SpiralsWindOverEveryInteriorPointAndAdvanceTheirPhases) {
   }
   Record(18);
   EXPECT_NEAR(game.grid.gridPhaseFold, 0.03f, 1e-3);
+}
+
+// Folded triangles: in cell (i, j) the corners on the cell's right and bottom edges are pulled a
+// share k = 0.5 + 0.25 sin(w i j) of the way along them, w = 36 sin(fold phase), the phase moving on
+// 0.05 a frame; every cell of a bent lattice, to the bit, at a phase that makes the sines of
+// whole multiples of 180 degrees come up.
+TEST_F(GridDrawTest, FoldedTrianglesFoldEveryCellBySineOfWidthColumnAndRow) {
+  Bend();
+  for (const float phase : {44.95f, 89.95f, 270.0f}) {
+    game.grid.gridPhaseFold = phase;
+    const auto records = Record(18);
+    const float w = 36 * SinDeg(game.grid.gridPhaseFold);
+    ASSERT_EQ(records.size(), 64u * 48u);
+    const Grid& g = game.grid;
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      const int i = static_cast<int>(n % 64), j = static_cast<int>(n / 64);
+      const float k = 0.5f + 0.25f * SinDeg(static_cast<double>(w) * i * j);
+      const int right = g.Index(i + 1, j), corner = g.Index(i + 1, j + 1), below = g.Index(i, j + 1);
+      const float want[6] = {g.x[right], g.y[corner] + (g.y[right] - g.y[corner]) * k, g.x[corner], g.y[corner],
+                             g.x[corner] + (g.x[below] - g.x[corner]) * k, g.y[below]};
+      ASSERT_EQ(records[n].kind, DrawRecord::kTriangle);
+      for (int c = 0; c < 6; ++c) ASSERT_EQ(records[n].points[c], want[c]) << "cell " << i << ", " << j << " phase " << phase;
+    }
+  }
 }
 
 // A style's submission, counted in draw calls, after the lattice was bent.
