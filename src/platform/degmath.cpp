@@ -7,6 +7,11 @@ namespace qv {
 
 namespace {
 
+// Two lanes for any x86-64 processor, whose registers hold two doubles, and four for those with
+// AVX2. Both are the same arithmetic in the same order (no multiply-adds are fused), so they give the
+// same values.
+using D2 = double __attribute__((vector_size(16)));
+using L2 = std::int64_t __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
 using L4 = std::int64_t __attribute__((vector_size(32)));
 
@@ -38,45 +43,50 @@ constexpr double kLargestAngle = 9e7;
 // is tiny, still leaves its float in no doubt. The bound leaves a wide margin.
 constexpr double kDoubtShare = 0x1p-45, kDoubtLeast = 1e-23;
 
-// Four sines of angles within kLargestAngle degrees; the float each rounds to, and the lanes whose
-// float is in doubt.
-void SinDegFour(const double* deg, float* out, bool* inDoubt) {
-  D4 d;
+// Sines of the lanes' angles, each as the float it rounds to; returns the lanes (bit n for lane n)
+// whose float is in doubt, or whose angle lies beyond kLargestAngle or is not a number (comparisons
+// with NaN fail). Inlined into each build (compiled once, it would be for any processor).
+template <typename D, typename L>
+__attribute__((always_inline)) inline unsigned SinDegLanes(const double* deg, float* out) {
+  constexpr int kLanes = sizeof(D) / sizeof(double);
+  D d;
   std::memcpy(&d, deg, sizeof d);
-  const D4 x = d * kDegToRad;  // the radians SinDeg takes the sine of, to the bit
-  const D4 shifted = x * kTwoOverPi + kRoundingShift;
-  const D4 n = shifted - kRoundingShift;
-  L4 quadrant;
+  const D x = d * kDegToRad;  // the radians SinDeg takes the sine of, to the bit
+  const D shifted = x * kTwoOverPi + kRoundingShift;
+  const D n = shifted - kRoundingShift;
+  L quadrant;
   std::memcpy(&quadrant, &shifted, sizeof quadrant);
-  quadrant &= 3;
-  const D4 r = ((x - n * kPiOver2Hi) - n * kPiOver2Mid) - n * kPiOver2Lo;
-  const D4 z = r * r;
-  const D4 sinR = r + (z * r) * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
-  const D4 cosR = 1.0 - (0.5 * z - z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6))))));
-  for (int k = 0; k < 4; ++k) {
-    const std::int64_t q = quadrant[k];
-    const double s = q == 0 ? sinR[k] : (q == 1 ? cosR[k] : (q == 2 ? -sinR[k] : -cosR[k]));
-    const double doubt = (s < 0 ? -s : s) * kDoubtShare + kDoubtLeast;
-    const float low = static_cast<float>(s - doubt), high = static_cast<float>(s + doubt);
+  const D r = ((x - n * kPiOver2Hi) - n * kPiOver2Mid) - n * kPiOver2Lo;
+  const D z = r * r;
+  const D sinR = r + (z * r) * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
+  const D cosR = 1.0 - (0.5 * z - z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6))))));
+  // Quarter turns 1 and 3 take the cosine, 2 and 3 the negative.
+  const L odd = -(quadrant & 1);  // all ones or all zeros (no 64-bit comparison before SSE4.1)
+  const L chosen = (~odd & reinterpret_cast<L>(sinR)) | (odd & reinterpret_cast<L>(cosR));
+  const D s = reinterpret_cast<D>(chosen ^ ((quadrant & 2) << 62));
+  const D magnitude = reinterpret_cast<D>(chosen & 0x7fffffffffffffff);
+  const D doubt = magnitude * kDoubtShare + kDoubtLeast;
+  const D below = s - doubt, above = s + doubt;
+  const L inRange = (d >= -kLargestAngle) & (d <= kLargestAngle);
+  unsigned lanes = 0;
+  for (int k = 0; k < kLanes; ++k) {
+    const float low = static_cast<float>(below[k]);
     out[k] = low;
-    inDoubt[k] = low != high;
+    lanes |= (low != static_cast<float>(above[k]) || inRange[k] == 0 ? 1u : 0u) << k;
   }
+  return lanes;
 }
 
-}  // namespace
-
-int SinDegMany(const double* deg, float* out, int count) {
+template <typename D, typename L>
+__attribute__((always_inline)) inline int SinDegManyBody(const double* deg, float* out, int count) {
+  constexpr int kLanes = sizeof(D) / sizeof(double);
   int slow = 0;
   int n = 0;
-  for (; n + 4 <= count; n += 4) {
-    bool doubt[4];
-    SinDegFour(deg + n, out + n, doubt);
-    for (int k = 0; k < 4; ++k) {
-      // Comparisons with NaN fail, so an angle that is not a number is in doubt too.
-      if (doubt[k] || !(deg[n + k] >= -kLargestAngle && deg[n + k] <= kLargestAngle)) {
-        out[n + k] = SinDeg(deg[n + k]);
-        ++slow;
-      }
+  for (; n + kLanes <= count; n += kLanes) {
+    for (unsigned doubt = SinDegLanes<D, L>(deg + n, out + n); doubt; doubt &= doubt - 1) {
+      const int k = n + __builtin_ctz(doubt);
+      out[k] = SinDeg(deg[k]);
+      ++slow;
     }
   }
   for (; n < count; ++n) {
@@ -84,6 +94,28 @@ int SinDegMany(const double* deg, float* out, int count) {
     ++slow;
   }
   return slow;
+}
+
+int SinDegManyBaseline(const double* deg, float* out, int count) { return SinDegManyBody<D2, L2>(deg, out, count); }
+
+__attribute__((target("avx2"))) int SinDegManyAvx2(const double* deg, float* out, int count) {
+  return SinDegManyBody<D4, L4>(deg, out, count);
+}
+
+// Built with the address and undefined-behaviour checkers, GCC reports false faults in
+// processor-specific builds; such a build uses the baseline only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckedBuild = true;
+#else
+constexpr bool kCheckedBuild = false;
+#endif
+
+}  // namespace
+
+int SinDegMany(const double* deg, float* out, int count, SinBuild build) {
+  static const bool avx2 = !kCheckedBuild && __builtin_cpu_supports("avx2");
+  if (build == SinBuild::kWidest && avx2) return SinDegManyAvx2(deg, out, count);
+  return SinDegManyBaseline(deg, out, count);
 }
 
 }  // namespace qv

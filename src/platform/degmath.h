@@ -17,6 +17,8 @@ inline float Atan2Deg(double y, double x) { return static_cast<float>(std::atan2
 // polynomial whose error is known, and an angle whose float the error leaves in doubt (a value within
 // the error of a float rounding boundary, an angle beyond 90 million degrees or not a number) takes
 // SinDeg itself. Returns how many took SinDeg.
-int SinDegMany(const double* deg, float* out, int count);
+// Built for the widest registers the processor has, or for any x86-64 processor (the tests run both).
+enum class SinBuild { kWidest, kBaseline };
+int SinDegMany(const double* deg, float* out, int count, SinBuild build = SinBuild::kWidest);
 
 }  // namespace qv

@@ -1018,16 +1018,6 @@ bool Graphics::BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun&
   return true;
 }
 
-void Graphics::PutTriangle(const TriangleRun& run, int n, const float* xy) {
-  Vertex* out = run.vertices + 3 * n;
-  std::uint32_t* index = run.indices + 3 * n;
-  const std::uint32_t base = run.firstVertex + 3 * static_cast<std::uint32_t>(n);
-  for (int i = 0; i < 3; ++i) {
-    out[i] = {xy[2 * i], xy[2 * i + 1], run.u, run.v, run.rgba[i]};
-    index[i] = base + static_cast<std::uint32_t>(i);
-  }
-}
-
 // An image gives its texture back to the device when the last handle to it goes.
 ImageHandle Graphics::NewImage() {
   GraphicsBackend* backend = &backend_;

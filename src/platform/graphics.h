@@ -449,7 +449,15 @@ class Graphics {
     std::uint32_t rgba[3];
   };
   bool BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun& run);
-  static void PutTriangle(const TriangleRun& run, int n, const float* xy);
+  static void PutTriangle(const TriangleRun& run, int n, const float* xy) {
+    Vertex* out = run.vertices + 3 * n;
+    std::uint32_t* index = run.indices + 3 * n;
+    const std::uint32_t base = run.firstVertex + 3 * static_cast<std::uint32_t>(n);
+    for (int i = 0; i < 3; ++i) {
+      out[i] = {xy[2 * i], xy[2 * i + 1], run.u, run.v, run.rgba[i]};
+      index[i] = base + static_cast<std::uint32_t>(i);
+    }
+  }
   // Writes the copies in `placements` after the first `written` of the run, leaving out those that
   // draw nothing; returns how many the run has then.
   static int PutImages(const ImageRun& run, int written, const ImagePlacement* placements, int count);

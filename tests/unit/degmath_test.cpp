@@ -15,7 +15,7 @@ namespace {
 // Many sines at once give SinDeg's float to the bit, whatever the angle: spread over the range the
 // grid's folds reach, over one turn, near zero, on whole multiples of a right angle (where the
 // reduction cancels most), and out of the fast range (huge, infinite, not a number), in counts that
-// leave a ragged end. Almost all of an ordinary spread takes the fast path.
+// leave a ragged end. Almost all of an ordinary spread takes the fast path. Both builds.
 TEST(SinDegManyTest, GivesSinDegToTheBitForEveryAngle) {
   std::mt19937_64 random(17);
   struct Case {
@@ -44,15 +44,17 @@ TEST(SinDegManyTest, GivesSinDegToTheBitForEveryAngle) {
       {"right angles", rightAngles, 0.01},
       {"out of range", {9e7, 9.0000001e7, -2e8, 1e300, inf, -inf, nan, -0.0, 5e-324, 45, 1e-300}, 1.0},
   };
-  for (const Case& c : cases) {
-    std::vector<float> out(c.angles.size());
-    const int slow = SinDegMany(c.angles.data(), out.data(), static_cast<int>(c.angles.size()));
-    for (std::size_t n = 0; n < c.angles.size(); ++n) {
-      const float want = SinDeg(c.angles[n]);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(out[n]), std::bit_cast<std::uint32_t>(want))
-          << c.name << ": sin of " << c.angles[n] << " degrees";
+  for (const SinBuild build : {SinBuild::kWidest, SinBuild::kBaseline}) {
+    for (const Case& c : cases) {
+      std::vector<float> out(c.angles.size());
+      const int slow = SinDegMany(c.angles.data(), out.data(), static_cast<int>(c.angles.size()), build);
+      for (std::size_t n = 0; n < c.angles.size(); ++n) {
+        const float want = SinDeg(c.angles[n]);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[n]), std::bit_cast<std::uint32_t>(want))
+            << c.name << ": sin of " << c.angles[n] << " degrees";
+      }
+      EXPECT_LE(slow, c.mostSlow * static_cast<double>(c.angles.size())) << c.name;
     }
-    EXPECT_LE(slow, c.mostSlow * static_cast<double>(c.angles.size())) << c.name;
   }
 }
 
