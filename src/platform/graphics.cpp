@@ -364,19 +364,15 @@ void Graphics::PrepareLineRun(int pointCount) {
   }
 }
 
-// Image copies go in a batch of their own, all of one cell of one texture; the untextured draws after
-// them go on with that texture's white block, as after an image drawn as a quad.
-void Graphics::PrepareImageCopies(const Image& image, const ImageCell& cell, int count) {
-  const BatchState wanted{blend_, image.texture, viewport_};
+// Image copies go in a batch of their own, all of one cell of one texture.
+void Graphics::PrepareImageCopies(TextureId texture, const ImageCell& cell, int count) {
+  const BatchState wanted{blend_, texture, viewport_};
   if (!(wanted == batch_) || !(cell == copyCell_) || !indices_.empty() || !linePoints_.empty() ||
       static_cast<long long>(copies_.size()) + count > kMaxBatchVertices / 4) {
     Flush();
     batch_ = wanted;
     copyCell_ = cell;
   }
-  batchHasWhite_ = !image.grabbed;
-  batchWhiteU_ = image.whiteU;
-  batchWhiteV_ = image.whiteV;
 }
 
 // Inside a sorted run every state has a bucket of its own; untextured primitives use the plain white
@@ -666,6 +662,29 @@ void Graphics::Rects(const float* xy, int count, float w, float h) {
   const Transform t = MakeTransform(0, 0);
   const std::uint32_t rgba = CurrentRgba();
   constexpr int kChunk = kMaxBatchVertices / 4;  // a batch holds only so many vertices
+  if (UsesImageCopies()) {
+    // Copies of the white block of the texture untextured draws would use, anchored at the top left
+    // corner: an offset of 0 adds nothing, so the corners come out as Rect's.
+    const TextureId texture = batchHasWhite_ ? batch_.texture : whiteTexture_;
+    if (!batchHasWhite_) {
+      batchHasWhite_ = true;
+      batchWhiteU_ = batchWhiteV_ = 0.5f;
+    }
+    const ImageCell cell{batchWhiteU_, batchWhiteV_, batchWhiteU_, batchWhiteV_, 0, 0, w, h};
+    const float c = std::bit_cast<float>(rgba);
+    for (int first = 0; first < count; first += kChunk) {
+      const int n = std::min(count - first, kChunk);
+      PrepareImageCopies(texture, cell, n);
+      const std::size_t base = copies_.size();
+      copies_.resize(base + static_cast<std::size_t>(n));
+      auto* f = reinterpret_cast<float*>(copies_.data() + base);
+      for (int i = first; i < first + n; ++i, f += 8) {
+        _mm_stream_ps(f, _mm_setr_ps(xy[2 * i] + originX_, xy[2 * i + 1] + originY_, t.m00, t.m01));
+        _mm_stream_ps(f + 4, _mm_setr_ps(t.m10, t.m11, c, 0.0f));
+      }
+    }
+    return;
+  }
   for (int first = 0; first < count; first += kChunk) {
     const int n = std::min(count - first, kChunk);
     Prepare(0, 4 * n, 6 * n);
@@ -810,10 +829,14 @@ bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, Imag
   run.halfHeight = image->cellHeight * 0.5f;
   if (UsesImageCopies()) {
     FrameUv(*image, frame, run.uv);
-    ImageCell cell{run.uv[0], run.uv[1], run.uv[2], run.uv[3], 0, 0};
-    cell.halfWidth = run.halfWidth;
-    cell.halfHeight = run.halfHeight;
-    PrepareImageCopies(*image, cell, room);
+    const ImageCell cell{run.uv[0], run.uv[1], run.uv[2], run.uv[3], -run.halfWidth, -run.halfHeight,
+                         run.halfWidth, run.halfHeight};
+    PrepareImageCopies(image->texture, cell, room);
+    // The untextured draws after them go on with the image's white block, as after an image drawn as
+    // a quad.
+    batchHasWhite_ = !image->grabbed;
+    batchWhiteU_ = image->whiteU;
+    batchWhiteV_ = image->whiteV;
     const std::size_t base = copies_.size();
     copies_.resize(base + static_cast<std::size_t>(room));
     run.copies = copies_.data() + base;

@@ -125,8 +125,8 @@ inline void PutLinePoint(LinePoint* at, float x, float y, std::uint32_t rgba, fl
   _mm_stream_ps(reinterpret_cast<float*>(at), _mm_setr_ps(x, y, std::bit_cast<float>(rgba), ends));
 }
 
-// One copy of an image cell for a device that builds its quad itself: where its centre lies (anchor
-// plus origin, frame coordinates), its turn times its scale (corner offset (ox, oy) goes to
+// One copy of an image cell (or of a rectangle) for a device that builds its quad itself: its anchor
+// plus origin (frame coordinates), its turn times its scale (corner offset (ox, oy) goes to
 // x + ox m00 + oy m01, y + ox m10 + oy m11, as Graphics places an image) and its colour. Thirty-two
 // bytes a copy instead of four vertices and six indices.
 struct alignas(16) ImageCopy {
@@ -136,10 +136,11 @@ struct alignas(16) ImageCopy {
 };
 using ImageCopyBuffer = BatchBuffer<ImageCopy>;
 
-// What every copy in a batch of image copies shares: the cell's texture coordinates (u0, v0 at the
-// corner offset (-halfWidth, -halfHeight), u1, v1 at the opposite one) and its half size.
+// What every copy in a batch of image copies shares: the corner offsets from the anchor (left and top,
+// right and bottom: minus and plus half the cell's size for an image, 0 and the size for a rectangle)
+// and the texture coordinates there (u0, v0 at the left top corner, u1, v1 at the right bottom one).
 struct ImageCell {
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0, halfWidth = 0, halfHeight = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0, left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const ImageCell&) const = default;
 };
 
@@ -191,8 +192,8 @@ class GraphicsBackend {
   // does not, Graphics builds them as triangles.
   virtual bool DrawsImageCopies() const { return false; }
   // Draws `count` copies of one image cell, textured by the state's texture, blended by its mode. The
-  // quad of a copy has its corners in the order Graphics writes an image quad: offsets (-hw, -hh),
-  // (hw, -hh), (hw, hh), (-hw, hh), as the triangles (0, 1, 2) and (0, 2, 3).
+  // quad of a copy has its corners in the order Graphics writes an image quad: offsets (left, top),
+  // (right, top), (right, bottom), (left, bottom), as the triangles (0, 1, 2) and (0, 2, 3).
   virtual void DrawImageCopies(const BatchState& /*state*/, const ImageCell& /*cell*/, const ImageCopy* /*copies*/,
                                int /*count*/) {}
 };
@@ -468,7 +469,7 @@ class Graphics {
   bool UsesLineRuns() const { return lineRuns_ && !sorting_; }
   void PrepareLineRun(int pointCount);
   bool UsesImageCopies() const { return imageCopies_ && !sorting_; }
-  void PrepareImageCopies(const Image& image, const ImageCell& cell, int count);
+  void PrepareImageCopies(TextureId texture, const ImageCell& cell, int count);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
   // One quad's four vertices and six indices at the given places, the first vertex numbered `base`.

@@ -106,9 +106,9 @@ TEST_F(GridStylesOnScreen, LinesBuiltByTheDriverLookLikeLinesBuiltAsTriangles) {
   }
 }
 
-// Where the driver can build image quads itself, bulk images go to it as image copies; the picture
-// must be the one the triangles Graphics builds give: the glowing grid styles, and sparks in the
-// styles that draw their image, turned along their flight in one of them.
+// Where the driver can build image quads itself, bulk images and rectangles go to it as image copies;
+// the picture must be the one the triangles Graphics builds give: the dotted and glowing grid styles,
+// and sparks in the styles that draw their image, turned along their flight in one of them.
 TEST_F(GridStylesOnScreen, ImagesBuiltByTheDriverLookLikeImagesBuiltAsTriangles) {
   OpenWindow(1024, 768);
   if (!Ready()) return;
@@ -124,8 +124,8 @@ TEST_F(GridStylesOnScreen, ImagesBuiltByTheDriverLookLikeImagesBuiltAsTriangles)
     if (!g.images.particle) g.images.particle = rig_->gfx.LoadImage(std::string(QV_BUILD_DIR) + "/gfx/solid/particle.png");
     return g.images.particle != nullptr;
   };
-  for (int style : {2, 3}) {
-    ExpectSameBothWays("glow_" + std::to_string(style), allow, [&] {
+  for (int style : {0, 2, 3}) {
+    ExpectSameBothWays("copies_" + std::to_string(style), allow, [&] {
       ASSERT_TRUE(particle()) << "the sprites are built with the tests";
       Bend(g.grid);
       DrawGrid(g, style, false);

@@ -19,7 +19,7 @@ inline void ExpandImageCopies(const ImageCell& cell, const ImageCopy* copies, in
   for (int n = 0; n < count; ++n) {
     const ImageCopy& c = copies[n];
     for (const auto& s : signs) {
-      const float ox = s[0] * cell.halfWidth, oy = s[1] * cell.halfHeight;
+      const float ox = s[0] < 0 ? cell.left : cell.right, oy = s[1] < 0 ? cell.top : cell.bottom;
       vertices.push_back({c.x + ox * c.m00 + oy * c.m01, c.y + ox * c.m10 + oy * c.m11, s[0] < 0 ? cell.u0 : cell.u1,
                           s[1] < 0 ? cell.v0 : cell.v1, c.rgba});
     }
@@ -29,8 +29,9 @@ inline void ExpandImageCopies(const ImageCell& cell, const ImageCopy* copies, in
 }
 
 // Keeps every vertex and index that reaches the device, the indices numbered across batches (as
-// indices into `vertices`), and every point of the line runs of a device that takes them; image
-// copies, for a device that takes them, as the quads it builds from them.
+// indices into `vertices`), the texture each vertex is drawn with, and every point of the line runs
+// of a device that takes them; image copies, for a device that takes them, as the quads it builds
+// from them.
 class CapturingBackend : public HeadlessGraphicsBackend {
  public:
   explicit CapturingBackend(bool lineRuns = false, bool imageCopies = false) {
@@ -41,6 +42,7 @@ class CapturingBackend : public HeadlessGraphicsBackend {
             int indexCount) override {
     const auto first = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), v, v + vertexCount);
+    textures.insert(textures.end(), static_cast<std::size_t>(vertexCount), state.texture);
     for (int i = 0; i < indexCount; ++i) indices.push_back(first + idx[i]);
     HeadlessGraphicsBackend::Draw(state, v, vertexCount, idx, indexCount);
   }
@@ -50,10 +52,12 @@ class CapturingBackend : public HeadlessGraphicsBackend {
   }
   void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override {
     ExpandImageCopies(cell, copies, count, static_cast<std::uint32_t>(vertices.size()), vertices, indices);
+    textures.insert(textures.end(), 4 * static_cast<std::size_t>(count), state.texture);
     HeadlessGraphicsBackend::DrawImageCopies(state, cell, copies, count);
   }
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<TextureId> textures;
   std::vector<LinePoint> runs;
 };
 

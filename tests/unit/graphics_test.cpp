@@ -426,6 +426,7 @@ TEST(RotationAlongTest, TurnsImagesAsTheAngleOfTheDirectionDoes) {
 struct CapturedFrame {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<TextureId> textures;
   std::vector<DrawRecord> records;
 };
 
@@ -445,6 +446,7 @@ CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw
   gfx.Flip(true);
   frame.vertices = backend.vertices;
   frame.indices = backend.indices;
+  frame.textures = backend.textures;
   return frame;
 }
 
@@ -453,6 +455,7 @@ void ExpectSameFrame(const CapturedFrame& together, const CapturedFrame& apart) 
   ASSERT_EQ(together.vertices.size(), apart.vertices.size());
   EXPECT_EQ(0, std::memcmp(together.vertices.data(), apart.vertices.data(), sizeof(Vertex) * apart.vertices.size()));
   EXPECT_EQ(together.indices, apart.indices);
+  EXPECT_EQ(together.textures, apart.textures);
   ASSERT_EQ(together.records.size(), apart.records.size());
   for (std::size_t i = 0; i < together.records.size(); ++i) {
     EXPECT_EQ(together.records[i].points, apart.records[i].points) << i;
@@ -543,14 +546,22 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
 
 // Many rectangles in one call give the device what Rect for each gives, bit for bit, with the
 // origin, rotation, scale, colour and alpha in force and after an image in the same frame; a
-// recorder sees every one; nothing is drawn with no alpha.
+// recorder sees every one; nothing is drawn with no alpha. On a device that builds quads from image
+// copies, the quads it builds are those same vertices, with the same texture: the image's, or the
+// plain white one after a copy of the screen, which has no white block.
 TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
   const float xy[] = {0, 0, 10.25f, -3, 1023, 767, -50.5f, 20, 300, 300.75f};
-  for (const bool recording : {false, true}) {
-    for (const float alpha : {0.6f, 0.0f}) {
+  for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    for (const auto& [alpha, afterScreenCopy] : {std::pair{0.6f, false}, {0.0f, false}, {0.6f, true}}) {
       auto draw = [&](bool together) {
         return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
-          gfx.DrawImage(image, 5, 5);
+          if (afterScreenCopy) {
+            const ImageHandle shot = gfx.CreateImage(8, 8);
+            gfx.GrabImage(shot, 0, 0);
+            gfx.DrawImage(shot, 5, 5);
+          } else {
+            gfx.DrawImage(image, 5, 5);
+          }
           gfx.SetOrigin(-7, 9);
           gfx.SetRotation(20);
           gfx.SetScale(1.5f, 0.5f);
@@ -562,7 +573,7 @@ TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
           } else {
             for (int i = 0; i < 5; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
           }
-        });
+        }, copies);
       };
       const CapturedFrame together = draw(true), apart = draw(false);
       EXPECT_EQ(together.vertices.size(), alpha > 0 ? 24u : 4u);

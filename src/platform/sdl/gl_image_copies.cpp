@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-// Per vertex: which corner of the cell, as a sign on each axis. Two triangles a copy, the corners in
+// Per vertex: which corner of the cell, as a sign on each axis (minus: left or top). Two triangles a copy, the corners in
 // the order Graphics writes an image quad: (0, 1, 2) and (0, 2, 3) of (-, -), (+, -), (+, +), (-, +).
 constexpr float kCorners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
@@ -18,11 +18,11 @@ attribute vec2 centre;
 attribute vec4 turn;
 attribute vec4 tint;
 uniform vec4 cellUv;
-uniform vec4 halfSize;
+uniform vec4 offsets;
 varying vec4 colour;
 varying vec2 uv;
 void main() {
-  vec2 o = corner * halfSize.xy;
+  vec2 o = vec2(corner.x < 0.0 ? offsets.x : offsets.z, corner.y < 0.0 ? offsets.y : offsets.w);
   vec2 p = vec2(centre.x + o.x * turn.x + o.y * turn.y, centre.y + o.x * turn.z + o.y * turn.w);
   uv = vec2(corner.x < 0.0 ? cellUv.x : cellUv.z, corner.y < 0.0 ? cellUv.y : cellUv.w);
   colour = tint;
@@ -51,7 +51,7 @@ bool GlImageCopies::SetUp(std::string& fault) {
       BuildGlProgram(*gl_, kVertexShader, kFragmentShader, kAttributeNames, kAttributes, "image", fault);
   if (!program) return false;
   cellUv_ = gl_->GetUniformLocation(program, "cellUv");
-  halfSize_ = gl_->GetUniformLocation(program, "halfSize");
+  offsets_ = gl_->GetUniformLocation(program, "offsets");
   const int image = gl_->GetUniformLocation(program, "image");
   gl_->UseProgram(program);
   gl_->Uniform1i(image, 0);  // the texture the device binds, on unit 0
@@ -69,7 +69,7 @@ void GlImageCopies::Draw(const ImageCell& cell, const ImageCopy* copies, int cou
   const GlEntries& gl = *gl_;
   BeginShaderDraw(gl, program_, kAttributes);
   gl.Uniform4f(cellUv_, cell.u0, cell.v0, cell.u1, cell.v1);
-  gl.Uniform4f(halfSize_, cell.halfWidth, cell.halfHeight, 0, 0);
+  gl.Uniform4f(offsets_, cell.left, cell.top, cell.right, cell.bottom);
 
   gl.BindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
   gl.VertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);

@@ -28,7 +28,7 @@ class GlImageCopies {
  private:
   const GlEntries* gl_ = nullptr;
   unsigned program_ = 0;
-  int cellUv_ = -1, halfSize_ = -1;
+  int cellUv_ = -1, offsets_ = -1;
   unsigned cornerBuffer_ = 0, copyBuffer_ = 0;
 };
 
