@@ -662,13 +662,28 @@ struct GridDraw {
     float quad[8];  // one buffer for every cell of the call
     const int green = game.cycling.green;
     const int ce = c0 - c0 % 2;
+    // The shimmer's sines for kChunk cells at a time, from the cell whose count of cells before it is
+    // chunkFirst (cells a column leaves out are worked out and not used), and its cosine per column.
+    constexpr int kChunk = 64;
+    double angles[kChunk];
+    float sines[kChunk];
+    long long chunkFirst = -1;
+    int cosineColumn = -1;
+    float cosine = 0;
     ForCheckerboardCells([&](int i, int j, long long before) {
       if (stretchColour) SetStretchColour(Stretch(i, j));
       if (shimmer) {
         // The quad counter grows by 2 before each cell, the column counter by 1 at each column.
-        const double quadCounter = 2.0 * static_cast<double>(before + 1);
-        const int columnCounter = i - ce + 1;
-        gfx.SetAlpha(opacity - 0.25f * (SinDeg(green + quadCounter) + CosDeg(columnCounter)));
+        if (chunkFirst < 0 || before < chunkFirst || before >= chunkFirst + kChunk) {
+          chunkFirst = before;
+          for (int n = 0; n < kChunk; ++n) angles[n] = green + 2.0 * static_cast<double>(before + n + 1);
+          SinDegMany(angles, sines, kChunk);
+        }
+        if (i != cosineColumn) {
+          cosineColumn = i;
+          cosine = CosDeg(i - ce + 1);
+        }
+        gfx.SetAlpha(opacity - 0.25f * (sines[before - chunkFirst] + cosine));
       }
       CellCorners(i, j, quad);
       gfx.Quad(quad);

@@ -257,6 +257,12 @@ TEST_F(GridDrawTest, CheckerboardsFillHalfTheCellsCornerByCorner) {
   EXPECT_NEAR(shimmer[0].alpha, 0.5 - 0.25 * (std::sin(42 * rad) + std::cos(1 * rad)), 1e-5);
   EXPECT_NEAR(shimmer[1].alpha, 0.5 - 0.25 * (std::sin(44 * rad) + std::cos(1 * rad)), 1e-5);
   EXPECT_NEAR(shimmer[24].alpha, 0.5 - 0.25 * (std::sin(90 * rad) + std::cos(2 * rad)), 1e-5);
+  // Every cell, to the bit: 24 cells a column, cell n with n cells before it.
+  for (std::size_t n = 0; n < shimmer.size(); ++n) {
+    const int column = static_cast<int>(n / 24);
+    const float alpha = 0.5f - 0.25f * (SinDeg(40 + 2.0 * static_cast<double>(n + 1)) + CosDeg(column + 1));
+    ASSERT_EQ(shimmer[n].alpha, Graphics::ClampAlpha(alpha)) << "cell " << n;
+  }
 }
 
 TEST_F(GridDrawTest, SpiralsWindOverEveryInteriorPointAndAdvanceTheirPhases) {
