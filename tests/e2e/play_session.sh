@@ -36,8 +36,9 @@ alive "the attract screen"
 key space
 sleep 3  # GET READY
 # Fly about and fire in every direction for a while: long enough that some enemy is hit whatever the
-# game's random start (it is seeded from the clock).
-for round in $(seq 1 12); do
+# game's random start (it is seeded from the clock), short enough that the blind flight seldom loses
+# all three ships (36 seconds of it once did, and the keys after it then reached the wrong screens).
+for round in $(seq 1 7); do
   for fire in Left Up Right Down; do
     xdotool keydown "$fire"; sleep 0.6; xdotool keyup "$fire"
   done
