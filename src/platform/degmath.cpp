@@ -66,13 +66,20 @@ __attribute__((always_inline)) inline unsigned SinDegLanes(const double* deg, fl
   const D s = reinterpret_cast<D>(chosen ^ ((quadrant & 2) << 62));
   const D magnitude = reinterpret_cast<D>(chosen & 0x7fffffffffffffff);
   const D doubt = magnitude * kDoubtShare + kDoubtLeast;
-  const D below = s - doubt, above = s + doubt;
-  const L inRange = (d >= -kLargestAngle) & (d <= kLargestAngle);
+  const D belowLanes = s - doubt, aboveLanes = s + doubt;
+  const L inRangeLanes = (d >= -kLargestAngle) & (d <= kLargestAngle);
+  // Lane by lane from plain arrays: built with GCC's undefined-behaviour checker, single lanes read
+  // straight from these vectors came out wrong.
+  double below[kLanes], above[kLanes];
+  std::int64_t inRange[kLanes];
+  std::memcpy(below, &belowLanes, sizeof below);
+  std::memcpy(above, &aboveLanes, sizeof above);
+  std::memcpy(inRange, &inRangeLanes, sizeof inRange);
   unsigned lanes = 0;
   for (int k = 0; k < kLanes; ++k) {
     const float low = static_cast<float>(below[k]);
     out[k] = low;
-    lanes |= (low != static_cast<float>(above[k]) || inRange[k] == 0 ? 1u : 0u) << k;
+    if (low != static_cast<float>(above[k]) || inRange[k] == 0) lanes |= 1u << k;
   }
   return lanes;
 }
