@@ -530,21 +530,24 @@ struct GridDraw {
     gfx.SetColor(static_cast<int>(20 + 235 * s), static_cast<int>(20 + 100 * s), static_cast<int>(180 - 140 * s));
   }
 
-  // What a line run point carries (colour, alpha, half width) in the state `set(s, look)` sets for a
-  // cell of stretch s, for each of `kLooks` looks: asked of the drawing state only when the stretch
-  // differs from the last one asked for, as most cells of a lattice are not stretched at all. The
-  // colour of a look that draws nothing has alpha 0.
+  // A line run point in the state `set(s, look)` sets for a cell of stretch s (its colour, alpha and
+  // half width), and whether that state draws anything.
+  struct RunLook {
+    LinePoint point;
+    bool drawn;
+  };
+  // The RunLook of each of `kLooks` looks for a stretch, asked of the drawing state only when the
+  // stretch differs from the last one asked for, as most cells of a lattice are not stretched at all.
   template <int kLooks, typename Set>
   class RunLooks {
    public:
     RunLooks(Graphics& gfx, Set set) : gfx_(gfx), set_(set) {}
-    const LinePoint* For(float s) {
+    const RunLook* For(float s) {
       if (!(s == s_)) {
         s_ = s;
         for (int look = 0; look < kLooks; ++look) {
           set_(s, look);
-          looks_[look] = gfx_.LineRunPoint();
-          if (gfx_.DrawsNothing()) looks_[look].rgba = 0;
+          looks_[look] = {gfx_.LineRunPoint(), !gfx_.DrawsNothing()};
         }
       }
       return looks_;
@@ -554,14 +557,14 @@ struct GridDraw {
     Graphics& gfx_;
     Set set_;
     float s_ = std::numeric_limits<float>::quiet_NaN();
-    LinePoint looks_[kLooks];
+    RunLook looks_[kLooks];
   };
 
   // A segment from (ax, ay) to (bx, by) as a run of its own, in `look`, unless the look draws nothing.
-  static int PutSegment(LinePoint* at, float ax, float ay, float bx, float by, const LinePoint& look) {
-    if (look.rgba == 0) return 0;
-    PutLinePoint(at, ax, ay, look.rgba, StartsRun(look.ends));
-    PutLinePoint(at + 1, bx, by, look.rgba, EndsRun(look.ends));
+  static int PutSegment(LinePoint* at, float ax, float ay, float bx, float by, const RunLook& look) {
+    if (!look.drawn) return 0;
+    PutLinePoint(at, ax, ay, look.point.rgba, StartsRun(look.point.ends));
+    PutLinePoint(at + 1, bx, by, look.point.rgba, EndsRun(look.point.ends));
     return 2;
   }
 
@@ -584,7 +587,7 @@ struct GridDraw {
         const float rowAlpha = (j - re + 1) % 4 == 0 ? 1.0f : 0.5f;
         for (int i = iLo; i <= iHi; ++i) {
           const float s = Stretch(i, j);
-          const LinePoint* look = looks.For(s);
+          const RunLook* look = looks.For(s);
           const bool right = i < c1 - 1, bottom = j < r1 - 1;
           LinePoint* p = runs.Take(4);
           int written = 0;
