@@ -1,13 +1,12 @@
 #include "effects/particles.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "platform/degmath.h"
+#include "platform/vec4.h"
 #include "shell/game.h"
 
 namespace qv {
@@ -280,32 +279,11 @@ void AttractOne(Particle& p, const HoleReach* holes, int holeCount, float f) {
   }
 }
 
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
-
-inline F4 Splat4(float v) { return F4{v, v, v, v}; }
-inline F4 Select4(I4 mask, F4 a, F4 b) {
-  return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
-}
-inline bool AnyLane4(I4 mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0; }
-inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
-  const F4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-  const F4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
-  b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
-  c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
-  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
-}
-
 // AttractOne on four sparks at once, lane by lane through the same arithmetic in the same order (the
 // square roots and divisions are exact in both), so every spark comes out the same to the bit. A
 // lane whose spark is dead or out of a hole's reach keeps its values for that hole.
 void AttractFour(Particle* const (&q)[4], const HoleReach* holes, int holeCount, float f) {
-  F4 x, y, vx, vy;
-  std::memcpy(&x, &q[0]->x, sizeof x);
-  std::memcpy(&y, &q[1]->x, sizeof y);
-  std::memcpy(&vx, &q[2]->x, sizeof vx);
-  std::memcpy(&vy, &q[3]->x, sizeof vy);
+  F4 x = LoadF4(&q[0]->x), y = LoadF4(&q[1]->x), vx = LoadF4(&q[2]->x), vy = LoadF4(&q[3]->x);
   Transpose4(x, y, vx, vy);  // rows (x, y, vx, vy) of four sparks become one vector per field
   I4 life = {q[0]->life, q[1]->life, q[2]->life, q[3]->life};
   const I4 alive = life > 0;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/degmath.h"
+#include "platform/vec4.h"
 
 namespace qv {
 
@@ -35,15 +36,6 @@ std::uint32_t PackRgba(int r, int g, int b, int a) {
 }
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
-
-inline F4 LoadF4(const float* p) {
-  F4 r;
-  std::memcpy(&r, p, sizeof r);
-  return r;
-}
 
 // Four quads at once: corner k of quad n is lane n of cornerX[k], cornerY[k]. Writes each vertex's
 // x, y, u, v (the colours are the caller's).
@@ -91,8 +83,8 @@ struct StripBlocks {
       const F4 len = __builtin_ia32_sqrtps(dx * dx + dy * dy);
       const I4 some = len > 1e-6f;
       const F4 one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
-      dx = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dx / len)) | (~some & reinterpret_cast<I4>(one)));
-      dy = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dy / len)) | (~some & reinterpret_cast<I4>(zero)));
+      dx = Select4(some, dx / len, one);
+      dy = Select4(some, dy / len, zero);
       const I4 segment = lane + i;
       const F4 startCap = reinterpret_cast<F4>((segment == 0) & reinterpret_cast<I4>(half));
       const F4 endCap = reinterpret_cast<F4>((segment == segments - 1) & reinterpret_cast<I4>(half));
@@ -137,14 +129,7 @@ struct LineBlocks {
     int i = 0;
     for (; i + 4 <= count; i += 4, out += 16, index += 24, first += 16) {
       F4 x1 = LoadF4(xy + 4 * i), y1 = LoadF4(xy + 4 * i + 4), x2 = LoadF4(xy + 4 * i + 8), y2 = LoadF4(xy + 4 * i + 12);
-      {  // four lines of (x1, y1, x2, y2) turned into four vectors of one coordinate each
-        const F4 ab0 = __builtin_shufflevector(x1, y1, 0, 4, 1, 5), ab1 = __builtin_shufflevector(x1, y1, 2, 6, 3, 7);
-        const F4 cd0 = __builtin_shufflevector(x2, y2, 0, 4, 1, 5), cd1 = __builtin_shufflevector(x2, y2, 2, 6, 3, 7);
-        x1 = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
-        y1 = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
-        x2 = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
-        y2 = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
-      }
+      Transpose4(x1, y1, x2, y2);  // four lines of (x1, y1, x2, y2) become one vector per coordinate
       // Line: the anchor plus the origin, the end offset scaled and rotated.
       const F4 ax = x1 + originX, ay = y1 + originY;
       const F4 ox = x2 - x1, oy = y2 - y1;
@@ -156,8 +141,8 @@ struct LineBlocks {
       const F4 len = __builtin_ia32_sqrtps(dx * dx + dy * dy);
       const I4 some = len > 1e-6f;
       const F4 one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
-      dx = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dx / len)) | (~some & reinterpret_cast<I4>(one)));
-      dy = reinterpret_cast<F4>((some & reinterpret_cast<I4>(dy / len)) | (~some & reinterpret_cast<I4>(zero)));
+      dx = Select4(some, dx / len, one);
+      dy = Select4(some, dy / len, zero);
       const F4 capX = dx * 0.5f, capY = dy * 0.5f;
       const F4 nx = -dy * hw, ny = dx * hw;
       const F4 cornerX[4] = {sx - capX + nx, tx + capX + nx, tx + capX - nx, sx - capX - nx};
