@@ -37,6 +37,14 @@ std::uint32_t PackRgba(int r, int g, int b, int a) {
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// Writes an image copy past the cache, as quads are (see PutLinePoint).
+inline void PutImageCopy(ImageCopy* at, float x, float y, float m00, float m01, float m10, float m11,
+                         std::uint32_t rgba) {
+  auto* f = reinterpret_cast<float*>(at);
+  _mm_stream_ps(f, _mm_setr_ps(x, y, m00, m01));
+  _mm_stream_ps(f + 4, _mm_setr_ps(m10, m11, std::bit_cast<float>(rgba), 0.0f));
+}
+
 // Four quads at once: corner k of quad n is lane n of cornerX[k], cornerY[k]. Writes each vertex's
 // x, y, u, v (the colours are the caller's).
 inline void WriteQuadCorners(Vertex* out, const F4 (&cornerX)[4], const F4 (&cornerY)[4], F4 uv) {
@@ -656,17 +664,14 @@ void Graphics::Rects(const float* xy, int count, float w, float h) {
       batchWhiteU_ = batchWhiteV_ = 0.5f;
     }
     const ImageCell cell{batchWhiteU_, batchWhiteV_, batchWhiteU_, batchWhiteV_, 0, 0, w, h};
-    const float c = std::bit_cast<float>(rgba);
     for (int first = 0; first < count; first += kChunk) {
       const int n = std::min(count - first, kChunk);
       PrepareImageCopies(texture, cell, n);
       const std::size_t base = copies_.size();
       copies_.resize(base + static_cast<std::size_t>(n));
-      auto* f = reinterpret_cast<float*>(copies_.data() + base);
-      for (int i = first; i < first + n; ++i, f += 8) {
-        _mm_stream_ps(f, _mm_setr_ps(xy[2 * i] + originX_, xy[2 * i + 1] + originY_, t.m00, t.m01));
-        _mm_stream_ps(f + 4, _mm_setr_ps(t.m10, t.m11, c, 0.0f));
-      }
+      ImageCopy* out = copies_.data() + base;
+      for (int i = first; i < first + n; ++i, ++out)
+        PutImageCopy(out, xy[2 * i] + originX_, xy[2 * i + 1] + originY_, t.m00, t.m01, t.m10, t.m11, rgba);
     }
     return;
   }
@@ -758,11 +763,16 @@ void FrameUv(const Image& image, int frame, float* uv) {
 
 }  // namespace
 
-void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv) {
-  Prepare(image.texture, 4 * count, 6 * count);
+// The untextured draws after an image go on with its white block (a screen copy has none).
+void Graphics::UseWhiteOf(const Image& image) {
   batchHasWhite_ = !image.grabbed;
   batchWhiteU_ = image.whiteU;
   batchWhiteV_ = image.whiteV;
+}
+
+void Graphics::PrepareImage(const Image& image, int frame, int count, float* uv) {
+  Prepare(image.texture, 4 * count, 6 * count);
+  UseWhiteOf(image);
   FrameUv(image, frame, uv);
 }
 
@@ -817,11 +827,7 @@ bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, Imag
     const ImageCell cell{run.uv[0], run.uv[1], run.uv[2], run.uv[3], -run.halfWidth, -run.halfHeight,
                          run.halfWidth, run.halfHeight};
     PrepareImageCopies(image->texture, cell, room);
-    // The untextured draws after them go on with the image's white block, as after an image drawn as
-    // a quad.
-    batchHasWhite_ = !image->grabbed;
-    batchWhiteU_ = image->whiteU;
-    batchWhiteV_ = image->whiteV;
+    UseWhiteOf(*image);
     const std::size_t base = copies_.size();
     copies_.resize(base + static_cast<std::size_t>(room));
     run.copies = copies_.data() + base;
@@ -853,18 +859,14 @@ int Graphics::PutImages(const ImageRun& run, int written, const ImagePlacement* 
     // As MakeTransform with the placement's turn and scale.
     const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
                       p.cosR * p.scaleY};
+    const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
     if (run.copies) {
-      // Written past the cache, as quads are (see PutLinePoint).
-      auto* f = reinterpret_cast<float*>(run.copies + n);
-      const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
-      _mm_stream_ps(f, _mm_setr_ps(t.ax, t.ay, t.m00, t.m01));
-      _mm_stream_ps(f + 4, _mm_setr_ps(t.m10, t.m11, std::bit_cast<float>(rgba), 0.0f));
+      PutImageCopy(run.copies + n, t.ax, t.ay, t.m00, t.m01, t.m10, t.m11, rgba);
       ++n;
       continue;
     }
     float corners[8];
     ImageCorners(t, run.halfWidth, run.halfHeight, corners);
-    const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
     WriteQuad(run.vertices + 4 * n, run.indices + 6 * n, run.firstVertex + 4 * static_cast<std::uint32_t>(n), corners,
               rgba, run.uv[0], run.uv[1], run.uv[2], run.uv[3]);
     ++n;

@@ -429,6 +429,7 @@ class Graphics {
   Transform MakeTransform(float anchorX, float anchorY) const;
   // Readies the batch for `count` quads of an image cell and gives the cell's texture coordinates.
   void PrepareImage(const Image& image, int frame, int count, float* uv);
+  void UseWhiteOf(const Image& image);
   // Room in the batch for `room` copies of an image cell, for DrawImagesEach; false where they must
   // go one by one (something is recorded, or they would not fit in a batch).
   struct ImageRun {
