@@ -143,6 +143,18 @@ void NearScreen(const Grid& grid, const ViewState& view, double margin, double e
 
 // One polyline at a time. Where the device takes line runs its points go straight into the batch;
 // elsewhere they are collected in the grid's scratch buffers and sent as one line strip.
+// Asks for the cache line of a[n] ahead of its use. The address is worked out as a number, since a
+// walk may look past the end of the lattice; fetching ahead never faults.
+inline void PrefetchFloat(const float* a, std::ptrdiff_t n) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a) +
+                                                   static_cast<std::uintptr_t>(n) * sizeof(float)));
+}
+// A walk whose points lie this many floats apart or more (a walk along a row: a column apart) asks
+// for the point kWalkAhead points on at each point, since the processor does not fetch such steps
+// ahead by itself.
+constexpr std::ptrdiff_t kFarStep = 16;
+constexpr int kWalkAhead = 24;
+
 class Strip {
  public:
   Strip(Grid& grid, Graphics& gfx, bool coloured) : points_(grid.stripPoints), colours_(grid.stripColours), gfx_(gfx), coloured_(coloured) {
@@ -160,8 +172,10 @@ class Strip {
   // n more points, point t where `at(t)` puts it, in one loop that keeps its state at hand. A run's
   // points are written once and never read back: the latest is held until the next one (or the end
   // of the run) tells whether it is the last.
+  // Inlined into its caller, so that the state `at` keeps between points stays in registers (the
+  // points it writes could otherwise change it, as far as the compiler can tell).
   template <typename PointAt>
-  void AddEach(int n, PointAt at) {
+  __attribute__((always_inline)) void AddEach(int n, PointAt at) {
     if (n <= 0) return;
     Reserve(n);
     if (!run_) {
@@ -192,7 +206,16 @@ class Strip {
   // n more points in a straight walk through the lattice: point t at xs[t * step], ys[t * step],
   // moved by the scroll offsets.
   void AddWalk(const float* xs, const float* ys, std::ptrdiff_t step, int n, float scrollX, float scrollY) {
-    AddEach(n, [&](int t) { return Point{xs[t * step] - scrollX, ys[t * step] - scrollY, 0}; });
+    auto at = [&](int t) { return Point{xs[t * step] - scrollX, ys[t * step] - scrollY, 0}; };
+    if (std::abs(step) < kFarStep) {
+      AddEach(n, at);
+      return;
+    }
+    AddEach(n, [&](int t) {
+      PrefetchFloat(xs, (t + kWalkAhead) * step);
+      PrefetchFloat(ys, (t + kWalkAhead) * step);
+      return at(t);
+    });
   }
 
   void Flush() {
@@ -285,6 +308,16 @@ struct GridDraw {
   float Px(int i, int j) const { return grid.x[K(i, j)] - scrollX; }
   float Py(int i, int j) const { return grid.y[K(i, j)] - scrollY; }
 
+  // The lattice is stored column by column, so a walk row by row reads each column's points a cache
+  // line at a time, a new line every few rows, and the processor cannot see that coming. A walk row
+  // by row asks, at each point, for the point a few rows below it.
+  static constexpr int kRowsAhead = 6;
+  void FetchRowsAhead(int i, int j) const {
+    const int k = K(i, j);
+    PrefetchFloat(grid.x.data(), k + kRowsAhead);
+    PrefetchFloat(grid.y.data(), k + kRowsAhead);
+  }
+
   // Stretch of cell (i, j): 0 for a cell no wider or taller than 16 pixels across its diagonal, rising
   // along a sine to 1 at 90 pixels beyond.
   float Stretch(int i, int j) const {
@@ -331,8 +364,12 @@ struct GridDraw {
     const int iLo = std::max(i0, nc0), iHi = std::min(i1, nc1 - 1);
     const int jLo = std::max(j0, nr0), jHi = std::min(j1, nr1 - 1);
     if (rowsOuter) {
-      for (int j = jLo; j <= jHi; ++j)
-        for (int i = iLo; i <= iHi; ++i) visit(i, j);
+      for (int j = jLo; j <= jHi; ++j) {
+        for (int i = iLo; i <= iHi; ++i) {
+          FetchRowsAhead(i + 1, j + 1);
+          visit(i, j);
+        }
+      }
     } else {
       for (int i = iLo; i <= iHi; ++i)
         for (int j = jLo; j <= jHi; ++j) visit(i, j);
@@ -586,6 +623,7 @@ struct GridDraw {
       for (int j = jLo; j <= jHi; ++j) {
         const float rowAlpha = (j - re + 1) % 4 == 0 ? 1.0f : 0.5f;
         for (int i = iLo; i <= iHi; ++i) {
+          FetchRowsAhead(i + 1, j + 1);
           const float s = Stretch(i, j);
           const RunLook* look = looks.For(s);
           const bool right = i < c1 - 1, bottom = j < r1 - 1;
@@ -716,6 +754,7 @@ struct GridDraw {
         for (int c = chunkFirst; c < chunkEnd; ++c) angles[c - chunkFirst] = static_cast<double>(w) * c * j;
         SinDegMany(angles, sines, chunkEnd - chunkFirst);
       }
+      FetchRowsAhead(i + 1, j + 1);
       const float k = 0.5f + 0.25f * sines[i - chunkFirst];
       const float corner[3][2] = {{Px(i + 1, j), Py(i + 1, j)}, {Px(i + 1, j + 1), Py(i + 1, j + 1)}, {Px(i, j + 1), Py(i, j + 1)}};
       xy[0] = corner[0][0];
@@ -784,11 +823,22 @@ class SpiralPass {
     const int shift = 8 * (pass_ - 1);  // the channel the wave is in
     const std::uint32_t others = ((dim | (dim << 8) | (dim << 16)) & ~(0xffu << shift)) | 0xff000000u;
     const float scrollX = d_.scrollX, scrollY = d_.scrollY;
+    // A phase on a whole degree stays on whole degrees, and the float steps of 6 are exact there, so
+    // it is counted in whole degrees.
+    const bool wholePhase = phase >= 0 && phase < 360 && static_cast<float>(static_cast<int>(phase)) == phase;
+    int degree = wholePhase ? static_cast<int>(phase) : 0;
     strip_.AddEach(static_cast<int>(mHi - mLo + 1), [&](int t) {
-      phase += 6;
-      if (phase >= 360) phase -= 360;
-      const int whole = static_cast<int>(phase);
-      const std::uint8_t wave = whole >= 0 && whole < 360 && static_cast<float>(whole) == phase ? waves_[whole] : Wave(phase);
+      std::uint8_t wave;
+      if (wholePhase) {
+        degree += 6;
+        if (degree >= 360) degree -= 360;
+        wave = waves_[degree];
+      } else {
+        phase += 6;
+        if (phase >= 360) phase -= 360;
+        const int whole = static_cast<int>(phase);
+        wave = whole >= 0 && whole < 360 && static_cast<float>(whole) == phase ? waves_[whole] : Wave(phase);
+      }
       const int i = horizontal ? moving : fixed, j = horizontal ? fixed : moving;
       moving += dir;
       Strip::Point p{0, 0, others | (static_cast<std::uint32_t>(wave) << shift)};
@@ -796,6 +846,10 @@ class SpiralPass {
         p.x = kDefaultCell * i - scrollX;
         p.y = kDefaultCell * j - scrollY;
         return p;
+      }
+      if (horizontal) {
+        PrefetchFloat(xs, (t + kWalkAhead) * step);
+        PrefetchFloat(ys, (t + kWalkAhead) * step);
       }
       const float x = xs[t * step], y = ys[t * step];
       p.x = x - scrollX;
@@ -807,7 +861,7 @@ class SpiralPass {
       }
       return p;
     });
-    phase_ = phase;
+    phase_ = wholePhase ? static_cast<float>(degree) : phase;
     Skip(count - 1 - mHi);
   }
 

@@ -283,6 +283,42 @@ TEST_F(GridDrawTest, SpiralsWindOverEveryInteriorPointAndAdvanceTheirPhases) {
   EXPECT_NEAR(game.grid.gridPhaseFold, 0.03f, 1e-3);
 }
 
+// The spiral's colour: its wave is in red on the first pass, and its phase grows by 6 degrees before
+// every vertex (and back by 360 past 360), vertex after vertex along the whole winding, from a phase
+// on a whole degree or between two.
+TEST(GridSpiralColourTest, EveryVertexTakesTheWaveOfItsPhase) {
+  for (const float start : {357.0f, 10.25f}) {
+    test::CapturingBackend backend(true);
+    Graphics gfx(backend);
+    HeadlessInput input;
+    HeadlessAudio audio;
+    HeadlessClock clock;
+    Rng rng(1);
+    Platform platform{gfx, input, audio, clock, rng};
+    Game game(platform);
+    ASSERT_TRUE(gfx.OpenDisplay({1024, 768, 32, 60, true}));
+    game.view.fieldWidth = 1024;
+    game.view.fieldHeight = 768;
+    game.view.viewWidth = 1024;
+    game.view.viewHeight = 768;
+    ConfigureGrid(game.grid, 2, 1024, 768);
+    game.grid.gridPhaseSpiral = start;
+    DrawGrid(game, 13, false);
+    gfx.Flip(true);
+    // At rest at 16 pixels the first pass is one polyline over the 63 x 47 interior points.
+    ASSERT_GE(backend.runs.size(), 63u * 47u);
+    float phase = start + 3;  // the drawing moves the phase on by 3 first
+    if (phase >= 360) phase -= 360;
+    for (std::size_t n = 0; n < 63u * 47u; ++n) {
+      phase += 6;
+      if (phase >= 360) phase -= 360;
+      const float wave = 0.3f + 0.2f * SinDeg(phase), scaled = wave * 255.0f + 0.5f;
+      const auto want = static_cast<std::uint32_t>(scaled);
+      ASSERT_EQ(backend.runs[n].rgba & 0xffu, want) << "start " << start << ", vertex " << n;
+    }
+  }
+}
+
 // Folded triangles: in cell (i, j) the corners on the cell's right and bottom edges are pulled a
 // share k = 0.5 + 0.25 sin(w i j) of the way along them, w = 36 sin(fold phase), the phase moving on
 // 0.05 a frame; every cell of a bent lattice, to the bit, at a phase that makes the sines of
