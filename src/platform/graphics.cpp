@@ -335,8 +335,8 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
   }
   BatchState wanted{blend_, texture ? texture : (batchHasWhite_ ? batch_.texture : whiteTexture_), viewport_};
   if (!(wanted == batch_) || !linePoints_.empty() || !copies_.empty() ||
-      static_cast<int>(vertices_.size()) + vertexCount > kMaxBatchVertices ||
-      indices_.size() + static_cast<std::size_t>(indexCount) > static_cast<std::size_t>(kMaxBatchVertices) * 3) {
+      static_cast<int>(vertices_.size()) + vertexCount > kCachedBatchVertices ||
+      indices_.size() + static_cast<std::size_t>(indexCount) > static_cast<std::size_t>(kCachedBatchVertices) * 3) {
     Flush();
     batch_ = wanted;
   }

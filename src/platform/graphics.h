@@ -344,6 +344,14 @@ class Graphics {
   int TextWidth(std::string_view text) const { return static_cast<int>(text.size()) * textCellWidth_; }
   int TextHeight() const { return textCellHeight_; }
 
+  // Triangles and quads go to the device once their batch would hold more vertices than this (or
+  // its state changes), so that the batch is written and read in the processor's cache instead of
+  // growing through memory; one request may still be larger, up to a much larger limit.
+  static constexpr int kCachedBatchVertices = 1 << 16;
+  // TrianglesEach hands its triangles to the device this many at a time (a little faster than a
+  // whole batch of them, measured).
+  static constexpr int kTrianglesPerRun = 8192;
+
   // Raw geometry for the grid: positions are frame coordinates (no scale, rotation or origin).
   // `rgb` (three bytes per vertex) gives opaque per-vertex colours; null uses the colour and alpha.
   void LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb = nullptr);
@@ -355,16 +363,23 @@ class Graphics {
   void TrianglesEach(int count, const std::uint8_t* rgb, CornersAt at) {
     TriangleRun run;
     float xy[6];
-    if (!BeginTriangleRun(count, rgb, run)) {
+    if (count > 0 && !BeginTriangleRun(std::min(count, kTrianglesPerRun), rgb, run)) {
       for (int n = 0; n < count; ++n) {
         at(n, xy);
         Triangle(xy, rgb);
       }
       return;
     }
-    for (int n = 0; n < count; ++n) {
-      at(n, xy);
-      PutTriangle(run, n, xy);
+    for (int first = 0;;) {
+      const int end = first + std::min(count - first, kTrianglesPerRun);
+      for (int n = first; n < end; ++n) {
+        at(n, xy);
+        PutTriangle(run, n - first, xy);
+      }
+      first = end;
+      if (first == count) break;
+      Flush();
+      BeginTriangleRun(std::min(count - first, kTrianglesPerRun), rgb, run);
     }
   }
   // Line runs written point by point straight into the batch, for polylines built on the fly (the

@@ -583,31 +583,34 @@ TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
 }
 
 // Triangles made on the fly give the device what Triangle for each gives, bit for bit, after an
-// image in the same frame; a recorder sees every one.
+// image in the same frame, a few or so many that they go to the device in several batches; a
+// recorder sees every one.
 TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
   const std::uint8_t rgb[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
   auto corners = [](int n, float* xy) {
-    for (int c = 0; c < 6; ++c) xy[c] = 13.5f * n + 7.25f * c - 20;
+    for (int c = 0; c < 6; ++c) xy[c] = 13.5f * static_cast<float>(n % 1000) + 7.25f * c - 20 + n / 1000;
   };
-  for (const bool recording : {false, true}) {
-    auto draw = [&](bool together) {
-      return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
-        gfx.DrawImage(image, 5, 5);
-        if (together) {
-          gfx.TrianglesEach(6, rgb, corners);
-          return;
-        }
-        for (int n = 0; n < 6; ++n) {
-          float xy[6];
-          corners(n, xy);
-          gfx.Triangle(xy, rgb);
-        }
-      });
-    };
-    const CapturedFrame together = draw(true), apart = draw(false);
-    EXPECT_EQ(together.vertices.size(), 4u + 18u);
-    EXPECT_EQ(together.records.size(), recording ? 7u : 0u);
-    ExpectSameFrame(together, apart);
+  for (const int count : {6, 2 * Graphics::kTrianglesPerRun + 5}) {
+    for (const bool recording : {false, true}) {
+      auto draw = [&](bool together) {
+        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+          gfx.DrawImage(image, 5, 5);
+          if (together) {
+            gfx.TrianglesEach(count, rgb, corners);
+            return;
+          }
+          for (int n = 0; n < count; ++n) {
+            float xy[6];
+            corners(n, xy);
+            gfx.Triangle(xy, rgb);
+          }
+        });
+      };
+      const CapturedFrame together = draw(true), apart = draw(false);
+      EXPECT_EQ(together.vertices.size(), 4u + 3u * count);
+      EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
+      ExpectSameFrame(together, apart);
+    }
   }
 }
 
