@@ -262,10 +262,13 @@ class Strip {
 };
 
 // Many short polylines written straight into the batch where the device takes line runs (false
-// elsewhere: draw them with LineStrip then). Take(n) gives room for the next n points.
+// elsewhere: draw them with LineStrip then). Take(n) gives room for the next n points. Once the run
+// holds as many points as a batch keeps in the processor's cache, a new run is begun, in a new batch
+// (one run for a whole frame of them would run through memory).
 class ShortRuns {
  public:
-  ShortRuns(Graphics& gfx, bool coloured) : gfx_(gfx), out_(gfx.BeginLineRun(kChunk, coloured)), room_(kChunk) {}
+  ShortRuns(Graphics& gfx, bool coloured)
+      : gfx_(gfx), coloured_(coloured), out_(gfx.BeginLineRun(kChunk, coloured)), room_(kChunk) {}
   ~ShortRuns() {
     if (out_) gfx_.EndLineRun(count_);
   }
@@ -275,8 +278,15 @@ class ShortRuns {
   explicit operator bool() const { return out_ != nullptr; }
   LinePoint* Take(int n) {
     if (count_ + n > room_) {
-      out_ = gfx_.GrowLineRun(count_, room_ - count_ + kChunk + n) - count_;
-      room_ += kChunk + n;
+      if (count_ >= Graphics::kCachedBatchLinePoints) {
+        gfx_.EndLineRun(count_);
+        count_ = 0;
+        room_ = kChunk + n;
+        out_ = gfx_.BeginLineRun(room_, coloured_);
+      } else {
+        out_ = gfx_.GrowLineRun(count_, room_ - count_ + kChunk + n) - count_;
+        room_ += kChunk + n;
+      }
     }
     LinePoint* at = out_ + count_;
     count_ += n;
@@ -288,6 +298,7 @@ class ShortRuns {
  private:
   static constexpr int kChunk = 4096;
   Graphics& gfx_;
+  bool coloured_;
   LinePoint* out_;
   int count_ = 0, room_;
 };

@@ -351,7 +351,7 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
 void Graphics::PrepareLineRun(int pointCount) {
   const BatchState wanted{blend_, batch_.texture, viewport_};
   if (!(wanted == batch_) || !indices_.empty() || !copies_.empty() ||
-      static_cast<long long>(linePoints_.size()) + pointCount > kMaxBatchVertices) {
+      static_cast<long long>(linePoints_.size()) + pointCount > kCachedBatchLinePoints) {
     Flush();
     batch_ = wanted;
   }

@@ -348,6 +348,9 @@ class Graphics {
   // its state changes), so that the batch is written and read in the processor's cache instead of
   // growing through memory; one request may still be larger, up to a much larger limit.
   static constexpr int kCachedBatchVertices = 1 << 16;
+  // The same for the points of line runs: a run is begun in a new batch once the batch holds this
+  // many (a run itself may grow beyond it).
+  static constexpr int kCachedBatchLinePoints = 1 << 15;
   // TrianglesEach hands its triangles to the device this many at a time (a little faster than a
   // whole batch of them, measured).
   static constexpr int kTrianglesPerRun = 8192;
