@@ -361,7 +361,7 @@ void Graphics::PrepareLineRun(int pointCount) {
 void Graphics::PrepareImageCopies(TextureId texture, const ImageCell& cell, int count) {
   const BatchState wanted{blend_, texture, viewport_};
   if (!(wanted == batch_) || !(cell == copyCell_) || !indices_.empty() || !linePoints_.empty() ||
-      static_cast<long long>(copies_.size()) + count > kMaxBatchVertices / 4) {
+      static_cast<long long>(copies_.size()) + count > kCachedBatchCopies) {
     Flush();
     batch_ = wanted;
     copyCell_ = cell;
@@ -585,23 +585,27 @@ void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
     // Every line is a run of two points with both caps, placed as Line places it.
     const float ends = std::min(width * 0.5f, kMaxLineHalfWidth);
     const int alphaByte = static_cast<int>(alpha_ * 255.0f + 0.5f);
-    PrepareLineRun(2 * count);
-    const std::size_t base = linePoints_.size();
-    linePoints_.resize(base + 2 * static_cast<std::size_t>(count));
-    LinePoint* out = linePoints_.data() + base;
-    for (int i = 0; i < count; ++i, out += 2) {
-      const float* line = xy + 4 * static_cast<std::size_t>(i);
-      const float ax = line[0] + originX_, ay = line[1] + originY_;
-      const float ox = line[2] - line[0], oy = line[3] - line[1];
-      const std::uint8_t* c = rgb + 3 * static_cast<std::size_t>(i);
-      const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
-      PutLinePoint(out, ax, ay, rgba, StartsRun(ends));
-      PutLinePoint(out + 1, ax + ox * t.m00 + oy * t.m01, ay + ox * t.m10 + oy * t.m11, rgba, EndsRun(ends));
+    constexpr int kRunPiece = kCachedBatchLinePoints / 2;  // lines to a batch
+    for (int from = 0; from < count; from += kRunPiece) {
+      const int n = std::min(kRunPiece, count - from);
+      PrepareLineRun(2 * n);
+      const std::size_t base = linePoints_.size();
+      linePoints_.resize(base + 2 * static_cast<std::size_t>(n));
+      LinePoint* out = linePoints_.data() + base;
+      for (int i = from; i < from + n; ++i, out += 2) {
+        const float* line = xy + 4 * static_cast<std::size_t>(i);
+        const float ax = line[0] + originX_, ay = line[1] + originY_;
+        const float ox = line[2] - line[0], oy = line[3] - line[1];
+        const std::uint8_t* c = rgb + 3 * static_cast<std::size_t>(i);
+        const std::uint32_t rgba = PackRgba(c[0], c[1], c[2], alphaByte);
+        PutLinePoint(out, ax, ay, rgba, StartsRun(ends));
+        PutLinePoint(out + 1, ax + ox * t.m00 + oy * t.m01, ay + ox * t.m10 + oy * t.m11, rgba, EndsRun(ends));
+      }
     }
     return;
   }
   // In pieces that fit a batch.
-  constexpr int kPiece = kMaxBatchVertices / 8;
+  constexpr int kPiece = kCachedBatchVertices / 4;
   for (int from = 0; from < count; from += kPiece) {
     const int n = std::min(kPiece, count - from);
     Prepare(0, 4 * n, 6 * n);
@@ -654,7 +658,6 @@ void Graphics::Rects(const float* xy, int count, float w, float h) {
   }
   const Transform t = MakeTransform(0, 0);
   const std::uint32_t rgba = CurrentRgba();
-  constexpr int kChunk = kMaxBatchVertices / 4;  // a batch holds only so many vertices
   if (UsesImageCopies()) {
     // Copies of the white block of the texture untextured draws would use, anchored at the top left
     // corner: an offset of 0 adds nothing, so the corners come out as Rect's.
@@ -664,8 +667,8 @@ void Graphics::Rects(const float* xy, int count, float w, float h) {
       batchWhiteU_ = batchWhiteV_ = 0.5f;
     }
     const ImageCell cell{batchWhiteU_, batchWhiteV_, batchWhiteU_, batchWhiteV_, 0, 0, w, h};
-    for (int first = 0; first < count; first += kChunk) {
-      const int n = std::min(count - first, kChunk);
+    for (int first = 0; first < count; first += kCachedBatchCopies) {
+      const int n = std::min(count - first, kCachedBatchCopies);
       PrepareImageCopies(texture, cell, n);
       const std::size_t base = copies_.size();
       copies_.resize(base + static_cast<std::size_t>(n));
@@ -675,6 +678,7 @@ void Graphics::Rects(const float* xy, int count, float w, float h) {
     }
     return;
   }
+  constexpr int kChunk = kCachedBatchVertices / 4;
   for (int first = 0; first < count; first += kChunk) {
     const int n = std::min(count - first, kChunk);
     Prepare(0, 4 * n, 6 * n);

@@ -319,7 +319,7 @@ class Graphics {
   template <typename PlacementAt>
   void DrawImagesEach(const ImageHandle& image, int frame, int count, PlacementAt at) {
     ImageRun run;
-    if (!BeginImageRun(image, frame, count, run)) {
+    if (count > 0 && !BeginImageRun(image, frame, std::min(count, kCopiesPerRun), run)) {
       for (int i = 0; i < count; ++i) {
         const ImagePlacement p = at(i);
         DrawImages(image, frame, &p, 1);
@@ -331,13 +331,18 @@ class Graphics {
     // whole right after being written field by field, which stalls the processor).
     constexpr int kBlock = 256;
     ImagePlacement block[kBlock];
-    int written = 0;
-    for (int first = 0; first < count; first += kBlock) {
-      const int n = count - first < kBlock ? count - first : kBlock;
-      for (int i = 0; i < n; ++i) ::new (static_cast<void*>(block + i)) ImagePlacement(at(first + i));
-      written = PutImages(run, written, block, n);
+    for (int first = 0; first < count;) {
+      const int end = first + std::min(count - first, kCopiesPerRun);
+      int written = 0;
+      for (int from = first; from < end; from += kBlock) {
+        const int n = std::min(end - from, kBlock);
+        for (int i = 0; i < n; ++i) ::new (static_cast<void*>(block + i)) ImagePlacement(at(from + i));
+        written = PutImages(run, written, block, n);
+      }
+      EndImageRun(run, written);
+      first = end;
+      if (first < count) BeginImageRun(image, frame, std::min(count - first, kCopiesPerRun), run);
     }
-    EndImageRun(run, written);
   }
   // Fixed-pitch bitmap text, top-left at (x, y).
   void DrawText(std::string_view text, float x, float y);
@@ -351,6 +356,9 @@ class Graphics {
   // The same for the points of line runs: a run is begun in a new batch once the batch holds this
   // many (a run itself may grow beyond it).
   static constexpr int kCachedBatchLinePoints = 1 << 15;
+  // And for image copies; DrawImagesEach writes its copies this many at a time.
+  static constexpr int kCachedBatchCopies = 1 << 13;
+  static constexpr int kCopiesPerRun = kCachedBatchCopies;
   // TrianglesEach hands its triangles to the device this many at a time (a little faster than a
   // whole batch of them, measured).
   static constexpr int kTrianglesPerRun = 8192;

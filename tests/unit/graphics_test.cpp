@@ -210,7 +210,8 @@ TEST(LinesTest, ManyLinesAtOnceAreExactlyTheLinesOneByOne) {
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> coord(-30, 1050);
   for (const Case& c : {Case{2, 0, 0, 1, 9}, Case{2, 0, 0, 2, 4}, Case{0.5f, 33, 12.5f, 0.25f, 7},
-                        Case{1, 0, 0, 16, 3}, Case{2, 0, -4, 1, 1000}}) {
+                        Case{1, 0, 0, 16, 3}, Case{2, 0, -4, 1, 1000},
+                        Case{1, 10, 2, 1, Graphics::kCachedBatchVertices / 4 + 9}}) {
     std::vector<float> xy;
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < c.count; ++i) {
@@ -219,8 +220,8 @@ TEST(LinesTest, ManyLinesAtOnceAreExactlyTheLinesOneByOne) {
       for (float v : {x, y, dot ? x : x + coord(rng) / 40, dot ? y : y - coord(rng) / 40}) xy.push_back(v);
       for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(rng() & 255));
     }
-    auto draw = [&](bool together) {
-      CapturingBackend backend;
+    auto draw = [&](bool together, bool lineRuns) {
+      CapturingBackend backend(lineRuns);
       Graphics gfx(backend);
       gfx.OpenDisplay({1024, 768, 32, 60, true});
       gfx.SetBlend(kAddBlend);
@@ -244,12 +245,19 @@ TEST(LinesTest, ManyLinesAtOnceAreExactlyTheLinesOneByOne) {
       gfx.Flip(true);
       return backend;
     };
-    const CapturingBackend together = draw(true), apart = draw(false);
+    const CapturingBackend together = draw(true, false), apart = draw(false, false);
     ASSERT_EQ(together.vertices.size(), 4u * c.count);
     ASSERT_EQ(apart.vertices.size(), together.vertices.size());
     for (std::size_t k = 0; k < apart.vertices.size(); ++k)
       EXPECT_TRUE(SameBits(together.vertices[k], apart.vertices[k])) << c.count << " lines, vertex " << k;
     EXPECT_EQ(together.indices, apart.indices);
+    // On a device that takes line runs, the quads it builds from them are those same corners.
+    const CapturingBackend runs = draw(true, true);
+    ASSERT_EQ(runs.runs.size(), 2u * c.count);
+    const std::vector<Vertex> built = ExpandRuns(runs.runs);
+    ASSERT_EQ(built.size(), apart.vertices.size());
+    for (std::size_t k = 0; k < built.size(); ++k)
+      ASSERT_TRUE(SameCorner(built[k], apart.vertices[k])) << c.count << " lines, corner " << k;
   }
 }
 
@@ -474,73 +482,79 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   const float turns[][2] = {{3, 4}, {-1, 2}, {0, 0}, {5, -0.25f}};
   // Faint, full, none (not drawn), beyond full and below none (clamped as SetAlpha clamps).
   const float alphas[] = {0.3f, 1, 0, 1.7f, -0.5f};
-  std::vector<ImagePlacement> placements;
-  for (int i = 0; i < 9; ++i) {
-    ImagePlacement p{};
-    p.x = 10.5f * i - 3;
-    p.y = 700 - 33.25f * i;
-    Graphics::TurnAlong(turns[i % 4][0], turns[i % 4][1], p.cosR, p.sinR);
-    p.scaleX = 0.4f * i;
-    p.scaleY = i % 2 ? 1.2f : 0.5f;
-    p.alpha = alphas[i % 5];
-    p.rgb[0] = static_cast<std::uint8_t>(30 * i);
-    p.rgb[1] = static_cast<std::uint8_t>(255 - 20 * i);
-    p.rgb[2] = 77;
-    placements.push_back(p);
-  }
-  auto eachInTurn = [&](Graphics& gfx, const ImageHandle& image, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const ImagePlacement& p = placements[i];
-      gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
-      gfx.SetAlpha(p.alpha);
-      gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
-      gfx.SetScale(p.scaleX, p.scaleY);
-      gfx.DrawImage(image, p.x, p.y);
+  // Nine copies, or so many that they go to the device in several batches.
+  for (const int count : {9, 2 * Graphics::kCopiesPerRun + 9}) {
+    std::vector<ImagePlacement> placements;
+    for (int n = 0; n < count; ++n) {
+      const int i = n % 9;
+      ImagePlacement p{};
+      p.x = 10.5f * i - 3 + static_cast<float>(n / 9);
+      p.y = 700 - 33.25f * i;
+      Graphics::TurnAlong(turns[n % 4][0], turns[n % 4][1], p.cosR, p.sinR);
+      p.scaleX = 0.4f * i;
+      p.scaleY = i % 2 ? 1.2f : 0.5f;
+      p.alpha = alphas[n % 5];
+      p.rgb[0] = static_cast<std::uint8_t>(30 * i);
+      p.rgb[1] = static_cast<std::uint8_t>(255 - 20 * i);
+      p.rgb[2] = 77;
+      placements.push_back(p);
     }
-  };
-  for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
-    int r = 0, g = 0, b = 0;
-    float alpha = 0, rotation = 0, sx = 0, sy = 0;
-    auto draw = [&](bool together) {
-      return CaptureFrame(16, 8, recording, [&](Graphics& gfx, const ImageHandle& image) {
-        gfx.SetOrigin(7, -5);
-        gfx.SetBlend(kAddBlend);
-        gfx.SetAlpha(0.25f);
-        gfx.SetColor(1, 2, 3);
-        gfx.SetRotation(30);
-        gfx.SetScale(2, 3);
-        gfx.Line(0, 0, 50, 60);
-        if (together) {
-          gfx.DrawImages(image, 0, placements.data(), static_cast<int>(placements.size()));
-          gfx.GetColor(r, g, b);
-          alpha = gfx.Alpha();
-          rotation = gfx.Rotation();
-          gfx.GetScale(sx, sy);
-        } else {
-          eachInTurn(gfx, image, placements.size());
-          gfx.SetColor(1, 2, 3);
+    auto eachInTurn = [&](Graphics& gfx, const ImageHandle& image, std::size_t howMany) {
+      for (std::size_t i = 0; i < howMany; ++i) {
+        const ImagePlacement& p = placements[i];
+        gfx.SetColor(p.rgb[0], p.rgb[1], p.rgb[2]);
+        gfx.SetAlpha(p.alpha);
+        gfx.SetRotationAlong(turns[i % 4][0], turns[i % 4][1]);
+        gfx.SetScale(p.scaleX, p.scaleY);
+        gfx.DrawImage(image, p.x, p.y);
+      }
+    };
+    for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
+      int r = 0, g = 0, b = 0;
+      float alpha = 0, rotation = 0, sx = 0, sy = 0;
+      auto draw = [&](bool together) {
+        return CaptureFrame(16, 8, recording, [&](Graphics& gfx, const ImageHandle& image) {
+          gfx.SetOrigin(7, -5);
+          gfx.SetBlend(kAddBlend);
           gfx.SetAlpha(0.25f);
+          gfx.SetColor(1, 2, 3);
           gfx.SetRotation(30);
           gfx.SetScale(2, 3);
-        }
-        gfx.Line(5, 5, 9, 9);
-        gfx.SetBlend(kAlphaBlend);
-        if (together) {
-          gfx.DrawImages(image, 0, placements.data(), 4);
-        } else {
-          eachInTurn(gfx, image, 4);
-        }
-      }, copies);
-    };
-    const CapturedFrame together = draw(true), apart = draw(false);
-    // Three of the nine copies have no alpha, and one of the four.
-    EXPECT_EQ(together.vertices.size(), 8 + 4 * (placements.size() - 3) + 4 * 3);
-    EXPECT_EQ(together.records.size(), recording ? 2 + placements.size() - 3 + 3 : 0u);
-    ExpectSameFrame(together, apart);
-    EXPECT_EQ(std::tie(r, g, b), std::make_tuple(1, 2, 3));
-    EXPECT_EQ(alpha, 0.25f);
-    EXPECT_FLOAT_EQ(rotation, 30);
-    EXPECT_EQ(std::tie(sx, sy), std::make_tuple(2.0f, 3.0f));
+          gfx.Line(0, 0, 50, 60);
+          if (together) {
+            gfx.DrawImages(image, 0, placements.data(), static_cast<int>(placements.size()));
+            gfx.GetColor(r, g, b);
+            alpha = gfx.Alpha();
+            rotation = gfx.Rotation();
+            gfx.GetScale(sx, sy);
+          } else {
+            eachInTurn(gfx, image, placements.size());
+            gfx.SetColor(1, 2, 3);
+            gfx.SetAlpha(0.25f);
+            gfx.SetRotation(30);
+            gfx.SetScale(2, 3);
+          }
+          gfx.Line(5, 5, 9, 9);
+          gfx.SetBlend(kAlphaBlend);
+          if (together) {
+            gfx.DrawImages(image, 0, placements.data(), 4);
+          } else {
+            eachInTurn(gfx, image, 4);
+          }
+        }, copies);
+      };
+      const CapturedFrame together = draw(true), apart = draw(false);
+      // Copies n with n % 5 of 2 (nothing) or 4 (below nothing) have no alpha: three of the first
+      // nine, and one of the first four.
+      const std::size_t none = (placements.size() + 2) / 5 + placements.size() / 5;
+      EXPECT_EQ(together.vertices.size(), 8 + 4 * (placements.size() - none) + 4 * 3);
+      EXPECT_EQ(together.records.size(), recording ? 2 + placements.size() - none + 3 : 0u);
+      ExpectSameFrame(together, apart);
+      EXPECT_EQ(std::tie(r, g, b), std::make_tuple(1, 2, 3));
+      EXPECT_EQ(alpha, 0.25f);
+      EXPECT_FLOAT_EQ(rotation, 30);
+      EXPECT_EQ(std::tie(sx, sy), std::make_tuple(2.0f, 3.0f));
+    }
   }
 }
 
@@ -550,34 +564,41 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
 // copies, the quads it builds are those same vertices, with the same texture: the image's, or the
 // plain white one after a copy of the screen, which has no white block.
 TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
-  const float xy[] = {0, 0, 10.25f, -3, 1023, 767, -50.5f, 20, 300, 300.75f};
-  for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
-    for (const auto& [alpha, afterScreenCopy] : {std::pair{0.6f, false}, {0.0f, false}, {0.6f, true}}) {
-      auto draw = [&](bool together) {
-        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
-          if (afterScreenCopy) {
-            const ImageHandle shot = gfx.CreateImage(8, 8);
-            gfx.GrabImage(shot, 0, 0);
-            gfx.DrawImage(shot, 5, 5);
-          } else {
-            gfx.DrawImage(image, 5, 5);
-          }
-          gfx.SetOrigin(-7, 9);
-          gfx.SetRotation(20);
-          gfx.SetScale(1.5f, 0.5f);
-          gfx.SetColor(200, 100, 50);
-          gfx.SetBlend(kAddBlend);
-          gfx.SetAlpha(alpha);
-          if (together) {
-            gfx.Rects(xy, 5, 3, 2);
-          } else {
-            for (int i = 0; i < 5; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
-          }
-        }, copies);
-      };
-      const CapturedFrame together = draw(true), apart = draw(false);
-      EXPECT_EQ(together.vertices.size(), alpha > 0 ? 24u : 4u);
-      ExpectSameFrame(together, apart);
+  const float few[] = {0, 0, 10.25f, -3, 1023, 767, -50.5f, 20, 300, 300.75f};
+  std::vector<float> many;  // enough to go to the device in several batches
+  for (int i = 0; i < 2 * Graphics::kCachedBatchCopies + 3; ++i) {
+    many.push_back(few[2 * (i % 5)] + static_cast<float>(i / 5) * 0.5f);
+    many.push_back(few[2 * (i % 5) + 1] - static_cast<float>(i / 5) * 0.25f);
+  }
+  for (const auto& [xy, count] : {std::pair{few, 5}, {many.data(), static_cast<int>(many.size() / 2)}}) {
+    for (const auto& [recording, copies] : {std::pair{false, false}, {true, false}, {false, true}}) {
+      for (const auto& [alpha, afterScreenCopy] : {std::pair{0.6f, false}, {0.0f, false}, {0.6f, true}}) {
+        auto draw = [&](bool together) {
+          return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+            if (afterScreenCopy) {
+              const ImageHandle shot = gfx.CreateImage(8, 8);
+              gfx.GrabImage(shot, 0, 0);
+              gfx.DrawImage(shot, 5, 5);
+            } else {
+              gfx.DrawImage(image, 5, 5);
+            }
+            gfx.SetOrigin(-7, 9);
+            gfx.SetRotation(20);
+            gfx.SetScale(1.5f, 0.5f);
+            gfx.SetColor(200, 100, 50);
+            gfx.SetBlend(kAddBlend);
+            gfx.SetAlpha(alpha);
+            if (together) {
+              gfx.Rects(xy, count, 3, 2);
+            } else {
+              for (int i = 0; i < count; ++i) gfx.Rect(xy[2 * i], xy[2 * i + 1], 3, 2);
+            }
+          }, copies);
+        };
+        const CapturedFrame together = draw(true), apart = draw(false);
+        EXPECT_EQ(together.vertices.size(), alpha > 0 ? 4u + 4u * count : 4u);
+        ExpectSameFrame(together, apart);
+      }
     }
   }
 }
