@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "effects/grid.h"
 #include "platform/degmath.h"
@@ -722,8 +723,12 @@ struct GridDraw {
     long long chunkFirst = -1;
     int cosineColumn = -1;
     float cosine = 0;
+    // In one colour the quads are written straight into the batch.
+    std::optional<Graphics::QuadWriter> quads;
+    if (!stretchColour) quads.emplace(gfx);
     ForCheckerboardCells([&](int i, int j, long long before) {
       if (stretchColour) SetStretchColour(Stretch(i, j));
+      float alpha = gfx.Alpha();
       if (shimmer) {
         // The quad counter grows by 2 before each cell, the column counter by 1 at each column.
         if (chunkFirst < 0 || before < chunkFirst || before >= chunkFirst + kChunk) {
@@ -735,9 +740,14 @@ struct GridDraw {
           cosineColumn = i;
           cosine = CosDeg(i - ce + 1);
         }
-        gfx.SetAlpha(opacity - 0.25f * (sines[before - chunkFirst] + cosine));
+        alpha = opacity - 0.25f * (sines[before - chunkFirst] + cosine);
       }
       CellCorners(i, j, quad);
+      if (quads) {
+        quads->Put(quad, alpha);
+        return;
+      }
+      gfx.SetAlpha(alpha);
       gfx.Quad(quad);
     });
   }

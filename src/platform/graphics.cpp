@@ -1018,6 +1018,31 @@ void Graphics::Triangle(const float* xy, const std::uint8_t* rgb) {
   idx_->push_back(base + 2);
 }
 
+void Graphics::QuadWriter::Begin() {
+  Graphics& g = gfx_;
+  written_ = 0;
+  out_ = nullptr;
+  if (g.recorder_) return;
+  g.Prepare(0, 4 * kQuadsPerRun, 6 * kQuadsPerRun);
+  g.WhiteUv(u_, v_);
+  const std::size_t baseV = g.verts_->size(), baseI = g.idx_->size();
+  g.verts_->resize(baseV + 4 * static_cast<std::size_t>(kQuadsPerRun));
+  g.idx_->resize(baseI + 6 * static_cast<std::size_t>(kQuadsPerRun));
+  out_ = g.verts_->data() + baseV;
+  index_ = g.idx_->data() + baseI;
+  first_ = static_cast<std::uint32_t>(baseV);
+  rgb_ = PackRgba(g.r_, g.g_, g.b_, 0);
+  blending_ = g.blend_ == kAlphaBlend || g.blend_ == kAddBlend;
+}
+
+void Graphics::QuadWriter::End() {
+  if (!out_) return;
+  Graphics& g = gfx_;
+  g.verts_->resize(first_ + 4 * static_cast<std::size_t>(written_));
+  g.idx_->resize(static_cast<std::size_t>(index_ - g.idx_->data()) + 6 * static_cast<std::size_t>(written_));
+  out_ = nullptr;
+}
+
 bool Graphics::BeginTriangleRun(int count, const std::uint8_t* rgb, TriangleRun& run) {
   if (recorder_ || count <= 0 || count > kMaxBatchVertices / 3) return false;
   Prepare(0, 3 * count, 3 * count);

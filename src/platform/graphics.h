@@ -393,6 +393,49 @@ class Graphics {
       BeginTriangleRun(std::min(count - first, kTrianglesPerRun), rgb, run);
     }
   }
+  // Quads in the current colour, each with its own alpha, written straight into the batch: Put(xy,
+  // alpha) is the same as SetAlpha(alpha) and Quad(xy), and leaves the alpha as that leaves it.
+  // Nothing else may be drawn while a QuadWriter is in use.
+  class QuadWriter {
+   public:
+    explicit QuadWriter(Graphics& gfx) : gfx_(gfx) { Begin(); }
+    ~QuadWriter() { End(); }
+    QuadWriter(const QuadWriter&) = delete;
+    QuadWriter& operator=(const QuadWriter&) = delete;
+    void Put(const float* xy, float alpha) {
+      if (!out_) {  // one by one, so each is recorded
+        gfx_.SetAlpha(alpha);
+        gfx_.Quad(xy);
+        return;
+      }
+      const float a = ClampAlpha(alpha);
+      gfx_.alpha_ = a;
+      if (a <= 0 && blending_) return;
+      if (written_ == kQuadsPerRun) {
+        End();
+        gfx_.Flush();
+        Begin();
+      }
+      const std::uint32_t rgba = rgb_ | static_cast<std::uint32_t>(static_cast<int>(a * 255.0f + 0.5f)) << 24;
+      WriteQuad(out_ + 4 * written_, index_ + 6 * written_, first_ + 4 * static_cast<std::uint32_t>(written_), xy,
+                rgba, u_, v_, u_, v_);
+      ++written_;
+    }
+
+   private:
+    void Begin();
+    void End();
+    Graphics& gfx_;
+    Vertex* out_ = nullptr;  // null where the quads go one by one
+    std::uint32_t* index_ = nullptr;
+    std::uint32_t first_ = 0, rgb_ = 0;
+    float u_ = 0, v_ = 0;
+    bool blending_ = false;
+    int written_ = 0;
+  };
+  // A QuadWriter hands its quads to the device this many at a time.
+  static constexpr int kQuadsPerRun = 8192;
+
   // Line runs written point by point straight into the batch, for polylines built on the fly (the
   // grid): where the device takes line runs and nothing is recorded, BeginLineRun makes room for
   // `room` points and returns where they go, else null (draw with LineStrip then). Each point is

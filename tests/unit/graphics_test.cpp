@@ -635,5 +635,51 @@ TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
   }
 }
 
+// Quads written by a QuadWriter give the device what SetAlpha and Quad for each give, bit for bit,
+// after an image in the same frame: faint, full, none (not drawn in a blending mode), beyond full
+// and not a number (clamped), a few or so many that they go to the device in several batches; the
+// alpha is left as the last one set, and a recorder sees every quad drawn.
+TEST(QuadWriterTest, DrawsWhatSettingTheAlphaAndDrawingEachQuadDraws) {
+  const float alphas[] = {0.3f, 1, 0, 1.7f, std::numeric_limits<float>::quiet_NaN(), 0.55f};
+  auto corners = [](int n, float* xy) {
+    for (int c = 0; c < 8; ++c) xy[c] = 11.5f * static_cast<float>(n % 700) + 3.25f * c - 20 + static_cast<float>(n / 700);
+  };
+  for (const int count : {7, 2 * Graphics::kQuadsPerRun + 7}) {
+    for (const int blend : {kAddBlend, kSolidBlend}) {
+      for (const bool recording : {false, true}) {
+        float alphaAfter = -1;
+        auto draw = [&](bool writer) {
+          return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+            gfx.DrawImage(image, 5, 5);
+            gfx.SetBlend(blend);
+            gfx.SetColor(200, 100, 50);
+            float xy[8];
+            if (writer) {
+              Graphics::QuadWriter quads(gfx);
+              for (int n = 0; n < count; ++n) {
+                corners(n, xy);
+                quads.Put(xy, alphas[n % 6]);
+              }
+              alphaAfter = gfx.Alpha();
+              return;
+            }
+            for (int n = 0; n < count; ++n) {
+              corners(n, xy);
+              gfx.SetAlpha(alphas[n % 6]);
+              gfx.Quad(xy);
+            }
+          });
+        };
+        const CapturedFrame written = draw(true), apart = draw(false);
+        // In the additive blend the quads with no alpha (n % 6 of 2 and 4) are left out.
+        const std::size_t none = blend == kAddBlend ? (count + 3) / 6 + (count + 1) / 6 : 0;
+        EXPECT_EQ(written.vertices.size(), 4u + 4u * (count - none));
+        ExpectSameFrame(written, apart);
+        EXPECT_EQ(alphaAfter, Graphics::ClampAlpha(alphas[(count - 1) % 6]));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv
