@@ -9,11 +9,25 @@ namespace {
 
 // Two lanes for any x86-64 processor, whose registers hold two doubles, and four for those with
 // AVX2. Both are the same arithmetic in the same order (no multiply-adds are fused), so they give the
-// same values.
+// same values. (Eight lanes with AVX-512 came out slower on a processor that has it.)
 using D2 = double __attribute__((vector_size(16)));
 using L2 = std::int64_t __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
 using L4 = std::int64_t __attribute__((vector_size(32)));
+
+// Floats and 32-bit lanes as many as a vector of doubles has.
+template <int kLanes>
+struct NarrowLanes;
+template <>
+struct NarrowLanes<2> {
+  using F = float __attribute__((vector_size(8)));
+  using I = std::int32_t __attribute__((vector_size(8)));
+};
+template <>
+struct NarrowLanes<4> {
+  using F = float __attribute__((vector_size(16)));
+  using I = std::int32_t __attribute__((vector_size(16)));
+};
 
 // pi / 2 in three parts of 33 bits each (the first two), so n times each of the first two is exact
 // for n below 2^20, and their sum is pi / 2 to about 2^-100.
@@ -68,19 +82,18 @@ __attribute__((always_inline)) inline unsigned SinDegLanes(const double* deg, fl
   const D doubt = magnitude * kDoubtShare + kDoubtLeast;
   const D belowLanes = s - doubt, aboveLanes = s + doubt;
   const L inRangeLanes = (d >= -kLargestAngle) & (d <= kLargestAngle);
-  // Lane by lane from plain arrays: built with GCC's undefined-behaviour checker, single lanes read
-  // straight from these vectors came out wrong.
-  double below[kLanes], above[kLanes];
-  std::int64_t inRange[kLanes];
-  std::memcpy(below, &belowLanes, sizeof below);
-  std::memcpy(above, &aboveLanes, sizeof above);
-  std::memcpy(inRange, &inRangeLanes, sizeof inRange);
+  // Both ends of the doubt rounded to floats side by side; a lane is in doubt where they differ.
+  using F = typename NarrowLanes<kLanes>::F;
+  using I = typename NarrowLanes<kLanes>::I;
+  const F low = __builtin_convertvector(belowLanes, F), high = __builtin_convertvector(aboveLanes, F);
+  const I doubtLanes = (low != high) | __builtin_convertvector(inRangeLanes == 0, I);
+  std::memcpy(out, &low, sizeof low);
+  // Lane by lane from a plain array: built with GCC's undefined-behaviour checker, single lanes read
+  // straight from vectors came out wrong.
+  std::int32_t inDoubt[kLanes];
+  std::memcpy(inDoubt, &doubtLanes, sizeof inDoubt);
   unsigned lanes = 0;
-  for (int k = 0; k < kLanes; ++k) {
-    const float low = static_cast<float>(below[k]);
-    out[k] = low;
-    if (low != static_cast<float>(above[k]) || inRange[k] == 0) lanes |= 1u << k;
-  }
+  for (int k = 0; k < kLanes; ++k) lanes |= (inDoubt[k] != 0 ? 1u : 0u) << k;
   return lanes;
 }
 
