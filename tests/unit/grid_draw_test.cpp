@@ -25,6 +25,18 @@ RgbaImage Sprite(int size) {
   return img;
 }
 
+// A game that draws through a device of the test's own.
+struct GameOnDevice {
+  explicit GameOnDevice(GraphicsBackend& backend) : gfx(backend) {}
+  Graphics gfx;
+  HeadlessInput input;
+  HeadlessAudio audio;
+  HeadlessClock clock;
+  Rng rng{1};
+  Platform platform{gfx, input, audio, clock, rng};
+  Game game{platform};
+};
+
 class GridDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -289,13 +301,9 @@ TEST_F(GridDrawTest, SpiralsWindOverEveryInteriorPointAndAdvanceTheirPhases) {
 TEST(GridSpiralColourTest, EveryVertexTakesTheWaveOfItsPhase) {
   for (const float start : {357.0f, 10.25f}) {
     test::CapturingBackend backend(true);
-    Graphics gfx(backend);
-    HeadlessInput input;
-    HeadlessAudio audio;
-    HeadlessClock clock;
-    Rng rng(1);
-    Platform platform{gfx, input, audio, clock, rng};
-    Game game(platform);
+    GameOnDevice device(backend);
+    Graphics& gfx = device.gfx;
+    Game& game = device.game;
     ASSERT_TRUE(gfx.OpenDisplay({1024, 768, 32, 60, true}));
     game.view.fieldWidth = 1024;
     game.view.fieldHeight = 768;
@@ -494,13 +502,9 @@ TEST(GridDeviceBuiltQuadsTest, EveryStyleDrawsTheSameCornersEitherWay) {
       std::vector<Vertex> corners[2];
       for (int runs = 0; runs < 2; ++runs) {
         test::CornerBackend backend(runs == 1);
-        Graphics gfx(backend);
-        HeadlessInput input;
-        HeadlessAudio audio;
-        HeadlessClock clock;
-        Rng rng(1);
-        Platform platform{gfx, input, audio, clock, rng};
-        Game game(platform);
+        GameOnDevice device(backend);
+        Graphics& gfx = device.gfx;
+        Game& game = device.game;
         ASSERT_TRUE(gfx.OpenDisplay({1024, 768, 32, 60, true}));
         game.images.particle = gfx.ImageFromPixels(Sprite(16), 16, 16, 1);
         game.view.fieldWidth = c.fieldWidth;
