@@ -142,20 +142,23 @@ void NearScreen(const Grid& grid, const ViewState& view, double margin, double e
   IndexRange(view.scrollY - down, view.scrollY + view.viewHeight + down, grid.cellHeight, extend, grid.cellsDown, r0, r1);
 }
 
-// One polyline at a time. Where the device takes line runs its points go straight into the batch;
-// elsewhere they are collected in the grid's scratch buffers and sent as one line strip.
 // Asks for the cache line of a[n] ahead of its use. The address is worked out as a number, since a
 // walk may look past the end of the lattice; fetching ahead never faults.
 inline void PrefetchFloat(const float* a, std::ptrdiff_t n) {
   __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a) +
                                                    static_cast<std::uintptr_t>(n) * sizeof(float)));
 }
-// A walk whose points lie this many floats apart or more (a walk along a row: a column apart) asks
-// for the point kWalkAhead points on at each point, since the processor does not fetch such steps
-// ahead by itself.
+// A walk whose points lie kFarStep floats apart or more (a walk along a row: a column apart) asks, at
+// point t, for point t + kWalkAhead, since the processor does not fetch such steps ahead by itself.
 constexpr std::ptrdiff_t kFarStep = 16;
-constexpr int kWalkAhead = 24;
+inline void FetchWalkAhead(const float* xs, const float* ys, std::ptrdiff_t step, int t) {
+  constexpr int kWalkAhead = 24;
+  PrefetchFloat(xs, (t + kWalkAhead) * step);
+  PrefetchFloat(ys, (t + kWalkAhead) * step);
+}
 
+// One polyline at a time. Where the device takes line runs its points go straight into the batch;
+// elsewhere they are collected in the grid's scratch buffers and sent as one line strip.
 class Strip {
  public:
   Strip(Grid& grid, Graphics& gfx, bool coloured) : points_(grid.stripPoints), colours_(grid.stripColours), gfx_(gfx), coloured_(coloured) {
@@ -213,8 +216,7 @@ class Strip {
       return;
     }
     AddEach(n, [&](int t) {
-      PrefetchFloat(xs, (t + kWalkAhead) * step);
-      PrefetchFloat(ys, (t + kWalkAhead) * step);
+      FetchWalkAhead(xs, ys, step, t);
       return at(t);
     });
   }
@@ -868,10 +870,7 @@ class SpiralPass {
         p.y = kDefaultCell * j - scrollY;
         return p;
       }
-      if (horizontal) {
-        PrefetchFloat(xs, (t + kWalkAhead) * step);
-        PrefetchFloat(ys, (t + kWalkAhead) * step);
-      }
+      if (horizontal) FetchWalkAhead(xs, ys, step, t);
       const float x = xs[t * step], y = ys[t * step];
       p.x = x - scrollX;
       p.y = y - scrollY;

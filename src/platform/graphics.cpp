@@ -312,11 +312,11 @@ Graphics::Transform Graphics::MakeTransform(float anchorX, float anchorY) const 
 
 // In the alpha and additive modes a clamped alpha of 0 leaves the screen untouched: skip the work.
 bool Graphics::DrawsNothing() const {
-  return alpha_ <= 0 && (blend_ == kAlphaBlend || blend_ == kAddBlend);
+  return alpha_ <= 0 && NoAlphaDrawsNothing();
 }
 
 std::uint32_t Graphics::CurrentRgba() const {
-  return PackRgba(r_, g_, b_, static_cast<int>(alpha_ * 255.0f + 0.5f));
+  return PackRgba(r_, g_, b_, AlphaByte(alpha_));
 }
 
 std::uint32_t Graphics::OpaqueRgba(const std::uint8_t* rgb) const { return PackRgba(rgb[0], rgb[1], rgb[2], 255); }
@@ -584,7 +584,7 @@ void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
   if (UsesLineRuns()) {
     // Every line is a run of two points with both caps, placed as Line places it.
     const float ends = std::min(width * 0.5f, kMaxLineHalfWidth);
-    const int alphaByte = static_cast<int>(alpha_ * 255.0f + 0.5f);
+    const int alphaByte = AlphaByte(alpha_);
     constexpr int kRunPiece = kCachedBatchLinePoints / 2;  // lines to a batch
     for (int from = 0; from < count; from += kRunPiece) {
       const int n = std::min(kRunPiece, count - from);
@@ -616,7 +616,7 @@ void Graphics::Lines(const float* xy, const std::uint8_t* rgb, int count) {
     const std::size_t baseV = verts_->size(), baseI = idx_->size();
     verts_->resize(baseV + static_cast<std::size_t>(n) * 4);
     idx_->resize(baseI + static_cast<std::size_t>(n) * 6);
-    const LineBlocks blocks{piece, colours, static_cast<int>(alpha_ * 255.0f + 0.5f), originX_, originY_,
+    const LineBlocks blocks{piece, colours, AlphaByte(alpha_), originX_, originY_,
                             t.m00, t.m01, t.m10, t.m11, u, v, width * 0.5f};
     const int done = blocks.Write(verts_->data() + baseV, idx_->data() + baseI, static_cast<std::uint32_t>(baseV), n);
     // The last few one by one, through the ordinary path.
@@ -850,7 +850,7 @@ bool Graphics::BeginImageRun(const ImageHandle& image, int frame, int room, Imag
   }
   run.originX = originX_;
   run.originY = originY_;
-  run.blending = blend_ == kAlphaBlend || blend_ == kAddBlend;
+  run.blending = NoAlphaDrawsNothing();
   return true;
 }
 
@@ -863,7 +863,7 @@ int Graphics::PutImages(const ImageRun& run, int written, const ImagePlacement* 
     // As MakeTransform with the placement's turn and scale.
     const Transform t{p.x + run.originX, p.y + run.originY, p.cosR * p.scaleX, -p.sinR * p.scaleY, p.sinR * p.scaleX,
                       p.cosR * p.scaleY};
-    const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], static_cast<int>(a * 255.0f + 0.5f));
+    const std::uint32_t rgba = PackRgba(p.rgb[0], p.rgb[1], p.rgb[2], AlphaByte(a));
     if (run.copies) {
       PutImageCopy(run.copies + n, t.ax, t.ay, t.m00, t.m01, t.m10, t.m11, rgba);
       ++n;
@@ -1023,16 +1023,16 @@ void Graphics::QuadWriter::Begin() {
   written_ = 0;
   out_ = nullptr;
   if (g.recorder_) return;
-  g.Prepare(0, 4 * kQuadsPerRun, 6 * kQuadsPerRun);
+  g.Prepare(0, 4 * kShapesPerRun, 6 * kShapesPerRun);
   g.WhiteUv(u_, v_);
   const std::size_t baseV = g.verts_->size(), baseI = g.idx_->size();
-  g.verts_->resize(baseV + 4 * static_cast<std::size_t>(kQuadsPerRun));
-  g.idx_->resize(baseI + 6 * static_cast<std::size_t>(kQuadsPerRun));
+  g.verts_->resize(baseV + 4 * static_cast<std::size_t>(kShapesPerRun));
+  g.idx_->resize(baseI + 6 * static_cast<std::size_t>(kShapesPerRun));
   out_ = g.verts_->data() + baseV;
   index_ = g.idx_->data() + baseI;
   first_ = static_cast<std::uint32_t>(baseV);
   rgb_ = PackRgba(g.r_, g.g_, g.b_, 0);
-  blending_ = g.blend_ == kAlphaBlend || g.blend_ == kAddBlend;
+  blending_ = g.NoAlphaDrawsNothing();
 }
 
 void Graphics::QuadWriter::End() {

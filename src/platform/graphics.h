@@ -319,7 +319,7 @@ class Graphics {
   template <typename PlacementAt>
   void DrawImagesEach(const ImageHandle& image, int frame, int count, PlacementAt at) {
     ImageRun run;
-    if (count > 0 && !BeginImageRun(image, frame, std::min(count, kCopiesPerRun), run)) {
+    if (count > 0 && !BeginImageRun(image, frame, std::min(count, kCachedBatchCopies), run)) {
       for (int i = 0; i < count; ++i) {
         const ImagePlacement p = at(i);
         DrawImages(image, frame, &p, 1);
@@ -332,7 +332,7 @@ class Graphics {
     constexpr int kBlock = 256;
     ImagePlacement block[kBlock];
     for (int first = 0; first < count;) {
-      const int end = first + std::min(count - first, kCopiesPerRun);
+      const int end = first + std::min(count - first, kCachedBatchCopies);
       int written = 0;
       for (int from = first; from < end; from += kBlock) {
         const int n = std::min(end - from, kBlock);
@@ -341,7 +341,7 @@ class Graphics {
       }
       EndImageRun(run, written);
       first = end;
-      if (first < count) BeginImageRun(image, frame, std::min(count - first, kCopiesPerRun), run);
+      if (first < count) BeginImageRun(image, frame, std::min(count - first, kCachedBatchCopies), run);
     }
   }
   // Fixed-pitch bitmap text, top-left at (x, y).
@@ -358,10 +358,9 @@ class Graphics {
   static constexpr int kCachedBatchLinePoints = 1 << 15;
   // And for image copies; DrawImagesEach writes its copies this many at a time.
   static constexpr int kCachedBatchCopies = 1 << 13;
-  static constexpr int kCopiesPerRun = kCachedBatchCopies;
-  // TrianglesEach hands its triangles to the device this many at a time (a little faster than a
-  // whole batch of them, measured).
-  static constexpr int kTrianglesPerRun = 8192;
+  // TrianglesEach and a QuadWriter hand their shapes to the device this many at a time (a little
+  // faster than a whole batch of them, measured).
+  static constexpr int kShapesPerRun = 8192;
 
   // Raw geometry for the grid: positions are frame coordinates (no scale, rotation or origin).
   // `rgb` (three bytes per vertex) gives opaque per-vertex colours; null uses the colour and alpha.
@@ -374,23 +373,24 @@ class Graphics {
   void TrianglesEach(int count, const std::uint8_t* rgb, CornersAt at) {
     TriangleRun run;
     float xy[6];
-    if (count > 0 && !BeginTriangleRun(std::min(count, kTrianglesPerRun), rgb, run)) {
+    if (count > 0 && !BeginTriangleRun(std::min(count, kShapesPerRun), rgb, run)) {
       for (int n = 0; n < count; ++n) {
         at(n, xy);
         Triangle(xy, rgb);
       }
       return;
     }
-    for (int first = 0;;) {
-      const int end = first + std::min(count - first, kTrianglesPerRun);
+    for (int first = 0; first < count;) {
+      const int end = first + std::min(count - first, kShapesPerRun);
       for (int n = first; n < end; ++n) {
         at(n, xy);
         PutTriangle(run, n - first, xy);
       }
       first = end;
-      if (first == count) break;
-      Flush();
-      BeginTriangleRun(std::min(count - first, kTrianglesPerRun), rgb, run);
+      if (first < count) {
+        Flush();
+        BeginTriangleRun(std::min(count - first, kShapesPerRun), rgb, run);
+      }
     }
   }
   // Quads in the current colour, each with its own alpha, written straight into the batch: Put(xy,
@@ -411,12 +411,12 @@ class Graphics {
       const float a = ClampAlpha(alpha);
       gfx_.alpha_ = a;
       if (a <= 0 && blending_) return;
-      if (written_ == kQuadsPerRun) {
+      if (written_ == kShapesPerRun) {
         End();
         gfx_.Flush();
         Begin();
       }
-      const std::uint32_t rgba = rgb_ | static_cast<std::uint32_t>(static_cast<int>(a * 255.0f + 0.5f)) << 24;
+      const std::uint32_t rgba = rgb_ | static_cast<std::uint32_t>(AlphaByte(a)) << 24;
       WriteQuad(out_ + 4 * written_, index_ + 6 * written_, first_ + 4 * static_cast<std::uint32_t>(written_), xy,
                 rgba, u_, v_, u_, v_);
       ++written_;
@@ -433,9 +433,6 @@ class Graphics {
     bool blending_ = false;
     int written_ = 0;
   };
-  // A QuadWriter hands its quads to the device this many at a time.
-  static constexpr int kQuadsPerRun = 8192;
-
   // Line runs written point by point straight into the batch, for polylines built on the fly (the
   // grid): where the device takes line runs and nothing is recorded, BeginLineRun makes room for
   // `room` points and returns where they go, else null (draw with LineStrip then). Each point is
@@ -535,6 +532,10 @@ class Graphics {
   void EndImageRun(const ImageRun& run, int written);
   void Prepare(TextureId texture, int vertexCount, int indexCount);
   std::uint32_t CurrentRgba() const;
+  // An alpha (0 to 1) as the byte a vertex carries.
+  static int AlphaByte(float alpha) { return static_cast<int>(alpha * 255.0f + 0.5f); }
+  // Whether the blend mode leaves the screen untouched where the alpha is 0.
+  bool NoAlphaDrawsNothing() const { return blend_ == kAlphaBlend || blend_ == kAddBlend; }
   std::uint32_t OpaqueRgba(const std::uint8_t* rgb) const;
   bool UsesLineRuns() const { return lineRuns_ && !sorting_; }
   void PrepareLineRun(int pointCount);

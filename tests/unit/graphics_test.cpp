@@ -483,7 +483,7 @@ TEST(DrawImagesTest, DrawsWhatDrawingEachImageInTurnDraws) {
   // Faint, full, none (not drawn), beyond full and below none (clamped as SetAlpha clamps).
   const float alphas[] = {0.3f, 1, 0, 1.7f, -0.5f};
   // Nine copies, or so many that they go to the device in several batches.
-  for (const int count : {9, 2 * Graphics::kCopiesPerRun + 9}) {
+  for (const int count : {9, 2 * Graphics::kCachedBatchCopies + 9}) {
     std::vector<ImagePlacement> placements;
     for (int n = 0; n < count; ++n) {
       const int i = n % 9;
@@ -611,7 +611,7 @@ TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
   auto corners = [](int n, float* xy) {
     for (int c = 0; c < 6; ++c) xy[c] = 13.5f * static_cast<float>(n % 1000) + 7.25f * c - 20 + n / 1000;
   };
-  for (const int count : {6, 2 * Graphics::kTrianglesPerRun + 5}) {
+  for (const int count : {6, 2 * Graphics::kShapesPerRun + 5}) {
     for (const bool recording : {false, true}) {
       auto draw = [&](bool together) {
         return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
@@ -644,7 +644,7 @@ TEST(QuadWriterTest, DrawsWhatSettingTheAlphaAndDrawingEachQuadDraws) {
   auto corners = [](int n, float* xy) {
     for (int c = 0; c < 8; ++c) xy[c] = 11.5f * static_cast<float>(n % 700) + 3.25f * c - 20 + static_cast<float>(n / 700);
   };
-  for (const int count : {7, 2 * Graphics::kQuadsPerRun + 7}) {
+  for (const int count : {7, 2 * Graphics::kShapesPerRun + 7}) {
     for (const int blend : {kAddBlend, kSolidBlend}) {
       for (const bool recording : {false, true}) {
         float alphaAfter = -1;
