@@ -760,37 +760,37 @@ struct GridDraw {
     const float w = 36 * SinDeg(grid.gridPhaseFold);
     const std::uint8_t grey = UnitToByte(0.3f);
     const std::uint8_t colours[9] = {grey, grey, grey, grey, grey, 0, grey, 0, 0};
-    // The cells as ForCells visits them, row by row, written straight into the batch.
+    // The cells as ForCells visits them, row by row, a piece of up to kPiece cells of a row at a
+    // time: the fold's sines, then the corners, then the triangles into the batch together.
     const int iLo = std::max(c0 - c0 % 2, nc0), iHi = std::min(c1 - 1, nc1 - 1);
     const int jLo = std::max(r0 - r0 % 2, nr0), jHi = std::min(r1 - 1, nr1 - 1);
-    if (iLo > iHi || jLo > jHi) return;
-    // The fold's sines are worked out for up to kChunk cells of a row at a time, ahead of the cells.
-    constexpr int kChunk = 256;
-    double angles[kChunk];
-    float sines[kChunk];
-    int chunkFirst = iLo, chunkEnd = iLo;  // columns chunkFirst .. chunkEnd - 1 have their sines
-    int i = iLo, j = jLo;
-    gfx.TrianglesEach((iHi - iLo + 1) * (jHi - jLo + 1), colours, [&](int, float* xy) {
-      if (i == iLo || i == chunkEnd) {
-        chunkFirst = i;
-        chunkEnd = std::min(iHi + 1, i + kChunk);
-        for (int c = chunkFirst; c < chunkEnd; ++c) angles[c - chunkFirst] = static_cast<double>(w) * c * j;
-        SinDegMany(angles, sines, chunkEnd - chunkFirst);
+    constexpr int kPiece = 256;
+    double angles[kPiece];
+    float sines[kPiece];
+    float corners[6 * kPiece];
+    for (int j = jLo; j <= jHi; ++j) {
+      for (int first = iLo; first <= iHi; first += kPiece) {
+        const int count = std::min(iHi - first + 1, kPiece);
+        for (int n = 0; n < count; ++n) angles[n] = static_cast<double>(w) * (first + n) * j;
+        SinDegMany(angles, sines, count);
+        for (int n = 0; n < count; ++n) {
+          const int i = first + n;
+          FetchRowsAhead(i + 1, j + 1);
+          const float k = 0.5f + 0.25f * sines[n];
+          // Corners (i + 1, j), (i + 1, j + 1) and (i, j + 1).
+          const float x0 = Px(i + 1, j), y0 = Py(i + 1, j), x1 = Px(i + 1, j + 1), y1 = Py(i + 1, j + 1);
+          const float x2 = Px(i, j + 1), y2 = Py(i, j + 1);
+          float* xy = corners + 6 * n;
+          xy[0] = x0;
+          xy[1] = y1 + (y0 - y1) * k;
+          xy[2] = x1;
+          xy[3] = y1;
+          xy[4] = x1 + (x2 - x1) * k;
+          xy[5] = y2;
+        }
+        gfx.Triangles(corners, count, colours);
       }
-      FetchRowsAhead(i + 1, j + 1);
-      const float k = 0.5f + 0.25f * sines[i - chunkFirst];
-      const float corner[3][2] = {{Px(i + 1, j), Py(i + 1, j)}, {Px(i + 1, j + 1), Py(i + 1, j + 1)}, {Px(i, j + 1), Py(i, j + 1)}};
-      xy[0] = corner[0][0];
-      xy[1] = corner[1][1] + (corner[0][1] - corner[1][1]) * k;
-      xy[2] = corner[1][0];
-      xy[3] = corner[1][1];
-      xy[4] = corner[1][0] + (corner[2][0] - corner[1][0]) * k;
-      xy[5] = corner[2][1];
-      if (++i > iHi) {
-        i = iLo;
-        ++j;
-      }
-    });
+    }
   }
 
   void Bands() const {

@@ -1018,6 +1018,29 @@ void Graphics::Triangle(const float* xy, const std::uint8_t* rgb) {
   idx_->push_back(base + 2);
 }
 
+void Graphics::Triangles(const float* xy, int count, const std::uint8_t* rgb) {
+  for (int first = 0; first < count;) {
+    int n = std::min(count - first, kShapesPerRun);
+    if (!recorder_ && !sorting_) {
+      // A batch goes to the device once it holds a run's worth, so each run is written while the
+      // cache still has it.
+      const int held = static_cast<int>(verts_->size() / 3);
+      if (held >= kShapesPerRun)
+        Flush();
+      else
+        n = std::min(n, kShapesPerRun - held);
+    }
+    TriangleRun run;
+    if (!BeginTriangleRun(n, rgb, run)) {  // one by one, so each is recorded
+      for (int m = first; m < count; ++m) Triangle(xy + 6 * m, rgb);
+      return;
+    }
+    const TriangleRun r = run;  // a copy no store into the batch can reach, so it stays in registers
+    for (int m = 0; m < n; ++m) PutTriangle(r, m, xy + 6 * (first + m));
+    first += n;
+  }
+}
+
 void Graphics::QuadWriter::Begin() {
   Graphics& g = gfx_;
   written_ = 0;

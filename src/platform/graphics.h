@@ -358,8 +358,8 @@ class Graphics {
   static constexpr int kCachedBatchLinePoints = 1 << 15;
   // And for image copies; DrawImagesEach writes its copies this many at a time.
   static constexpr int kCachedBatchCopies = 1 << 13;
-  // TrianglesEach and a QuadWriter hand their shapes to the device this many at a time (a little
-  // faster than a whole batch of them, measured).
+  // Triangles and a QuadWriter hand their shapes to the device this many at a time (a little faster
+  // than a whole batch of them, measured).
   static constexpr int kShapesPerRun = 8192;
 
   // Raw geometry for the grid: positions are frame coordinates (no scale, rotation or origin).
@@ -367,32 +367,9 @@ class Graphics {
   void LineStrip(const float* xy, int pointCount, const std::uint8_t* rgb = nullptr);
   void Quad(const float* xy);  // four corners in order, current colour and alpha
   void Triangle(const float* xy, const std::uint8_t* rgb);  // three corners, opaque vertex colours
-  // `count` triangles in the same corner colours, the corners of triangle n put in xy by at(n, xy),
+  // `count` triangles in the same corner colours, six coordinates each in xy (x0 y0 x1 y1 x2 y2),
   // written straight into the batch: the same as Triangle for each in turn.
-  template <typename CornersAt>
-  void TrianglesEach(int count, const std::uint8_t* rgb, CornersAt at) {
-    TriangleRun run;
-    float xy[6];
-    if (count > 0 && !BeginTriangleRun(std::min(count, kShapesPerRun), rgb, run)) {
-      for (int n = 0; n < count; ++n) {
-        at(n, xy);
-        Triangle(xy, rgb);
-      }
-      return;
-    }
-    for (int first = 0; first < count;) {
-      const int end = first + std::min(count - first, kShapesPerRun);
-      for (int n = first; n < end; ++n) {
-        at(n, xy);
-        PutTriangle(run, n - first, xy);
-      }
-      first = end;
-      if (first < count) {
-        Flush();
-        BeginTriangleRun(std::min(count - first, kShapesPerRun), rgb, run);
-      }
-    }
-  }
+  void Triangles(const float* xy, int count, const std::uint8_t* rgb);
   // Quads in the current colour, each with its own alpha, written straight into the batch: Put(xy,
   // alpha) is the same as SetAlpha(alpha) and Quad(xy), and leaves the alpha as that leaves it.
   // Nothing else may be drawn while a QuadWriter is in use.
@@ -508,7 +485,7 @@ class Graphics {
     bool blending;  // a blend mode in which no alpha draws nothing
   };
   bool BeginImageRun(const ImageHandle& image, int frame, int room, ImageRun& run);
-  // Room in the batch for `count` triangles, for TrianglesEach; false where they must go one by one.
+  // Room in the batch for `count` triangles, for Triangles; false where they must go one by one.
   struct TriangleRun {
     Vertex* vertices;
     std::uint32_t* indices;

@@ -2,10 +2,12 @@
 // and batching (a draw call only when the state forces one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "platform/degmath.h"
 #include "platform/headless/headless_graphics.h"
@@ -603,34 +605,33 @@ TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
   }
 }
 
-// Triangles made on the fly give the device what Triangle for each gives, bit for bit, after an
-// image in the same frame, a few or so many that they go to the device in several batches; a
-// recorder sees every one.
-TEST(TrianglesEachTest, DrawsWhatDrawingEachTriangleInTurnDraws) {
+// Triangles handed over together give the device what Triangle for each gives, bit for bit, after
+// an image in the same frame, a few or so many that they go to the device in several batches, in
+// one call or in pieces of odd sizes that leave batches part full; a recorder sees every one.
+TEST(TrianglesTest, DrawTheSameAsDrawingEachTriangleInTurn) {
   const std::uint8_t rgb[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-  auto corners = [](int n, float* xy) {
-    for (int c = 0; c < 6; ++c) xy[c] = 13.5f * static_cast<float>(n % 1000) + 7.25f * c - 20 + n / 1000;
-  };
   for (const int count : {6, 2 * Graphics::kShapesPerRun + 5}) {
-    for (const bool recording : {false, true}) {
-      auto draw = [&](bool together) {
-        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
-          gfx.DrawImage(image, 5, 5);
-          if (together) {
-            gfx.TrianglesEach(count, rgb, corners);
-            return;
-          }
-          for (int n = 0; n < count; ++n) {
-            float xy[6];
-            corners(n, xy);
-            gfx.Triangle(xy, rgb);
-          }
-        });
-      };
-      const CapturedFrame together = draw(true), apart = draw(false);
-      EXPECT_EQ(together.vertices.size(), 4u + 3u * count);
-      EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
-      ExpectSameFrame(together, apart);
+    std::vector<float> xy(6 * static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n)
+      for (int c = 0; c < 6; ++c) xy[6 * n + c] = 13.5f * static_cast<float>(n % 1000) + 7.25f * c - 20 + n / 1000;
+    for (const int piece : {count, 253}) {
+      for (const bool recording : {false, true}) {
+        auto draw = [&](bool together) {
+          return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+            gfx.DrawImage(image, 5, 5);
+            if (together) {
+              for (int first = 0; first < count; first += piece)
+                gfx.Triangles(xy.data() + 6 * first, std::min(piece, count - first), rgb);
+              return;
+            }
+            for (int n = 0; n < count; ++n) gfx.Triangle(xy.data() + 6 * n, rgb);
+          });
+        };
+        const CapturedFrame together = draw(true), apart = draw(false);
+        EXPECT_EQ(together.vertices.size(), 4u + 3u * count);
+        EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
+        ExpectSameFrame(together, apart);
+      }
     }
   }
 }
