@@ -656,7 +656,7 @@ void ForEachOffset(const Grid& grid, std::int64_t ci, std::int64_t cj, int n, Vi
     for (std::int64_t di = diLo; di <= diHi; ++di) {
       const int first = grid.Index(static_cast<int>(ci + di), static_cast<int>(cj + djLo));
       const int last = first + static_cast<int>(djHi - djLo);
-      for (const LatticeArray* a : {&grid.homeX, &grid.homeY, &grid.x, &grid.y, &grid.vx, &grid.vy}) {
+      for (const LatticeArray* a : {&grid.x, &grid.y, &grid.vx, &grid.vy}) {
         const float* from = a->data() + first;
         for (int k = 0; k <= last - first; k += 16) __builtin_prefetch(from + k);
         __builtin_prefetch(a->data() + last);
@@ -827,8 +827,12 @@ void PushGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
   if (!CentreCell(grid, x, y, ci, cj)) return;
   const Stirrer stirrer(grid);
   ForEachOffset(grid, ci, cj, radiusCells, [&](int k, std::int64_t di, std::int64_t dj) {
-    const float hx = grid.homeX[k] - x, hy = grid.homeY[k] - y;
-    const float ex = grid.homeX[k] - grid.x[k], ey = grid.homeY[k] - grid.y[k];
+    // The rest position, as ResetGrid sets it, worked out instead of read: the patch is usually out
+    // of the cache, and this spares it two of the arrays.
+    const float homeX = static_cast<float>(static_cast<int>(ci + di) * grid.cellWidth);
+    const float homeY = static_cast<float>(static_cast<int>(cj + dj) * grid.cellHeight);
+    const float hx = homeX - x, hy = homeY - y;
+    const float ex = homeX - grid.x[k], ey = homeY - grid.y[k];
     const float h2 = hx * hx + hy * hy;
     if (h2 > 1 && ex * ex + ey * ey < 400 && h2 < 2500) {
       grid.vx[k] += hx * strength;
