@@ -1,5 +1,6 @@
 #include "platform/degmath.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -7,13 +8,15 @@ namespace qv {
 
 namespace {
 
-// Two lanes for any x86-64 processor, whose registers hold two doubles, and four for those with
-// AVX2. Both are the same arithmetic in the same order (no multiply-adds are fused), so they give the
-// same values. (Eight lanes with AVX-512 came out slower on a processor that has it.)
+// Two lanes for any x86-64 processor, whose registers hold two doubles, four for those with AVX2 and
+// eight for those with AVX-512. All are the same arithmetic in the same order (no multiply-adds are
+// fused), so they give the same values.
 using D2 = double __attribute__((vector_size(16)));
 using L2 = std::int64_t __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
 using L4 = std::int64_t __attribute__((vector_size(32)));
+using D8 = double __attribute__((vector_size(64)));
+using L8 = std::int64_t __attribute__((vector_size(64)));
 
 // Floats and 32-bit lanes as many as a vector of doubles has.
 template <int kLanes>
@@ -27,6 +30,11 @@ template <>
 struct NarrowLanes<4> {
   using F = float __attribute__((vector_size(16)));
   using I = std::int32_t __attribute__((vector_size(16)));
+};
+template <>
+struct NarrowLanes<8> {
+  using F = float __attribute__((vector_size(32)));
+  using I = std::int32_t __attribute__((vector_size(32)));
 };
 
 // pi / 2 in three parts of 33 bits each (the first two), so n times each of the first two is exact
@@ -81,19 +89,22 @@ __attribute__((always_inline)) inline unsigned SinDegLanes(const double* deg, fl
   const D magnitude = reinterpret_cast<D>(chosen & 0x7fffffffffffffff);
   const D doubt = magnitude * kDoubtShare + kDoubtLeast;
   const D belowLanes = s - doubt, aboveLanes = s + doubt;
-  const L inRangeLanes = (d >= -kLargestAngle) & (d <= kLargestAngle);
+  // |d| <= kLargestAngle, compared as whole numbers: the bits of magnitudes order as the magnitudes
+  // do, and those of a NaN lie above every number's (GCC takes a comparison of eight doubles lane by
+  // lane, which costs more than the sine).
+  const L inRangeLanes = (reinterpret_cast<L>(d) & 0x7fffffffffffffff) <= std::bit_cast<std::int64_t>(kLargestAngle);
   // Both ends of the doubt rounded to floats side by side; a lane is in doubt where they differ.
   using F = typename NarrowLanes<kLanes>::F;
   using I = typename NarrowLanes<kLanes>::I;
   const F low = __builtin_convertvector(belowLanes, F), high = __builtin_convertvector(aboveLanes, F);
   const I doubtLanes = (low != high) | __builtin_convertvector(inRangeLanes == 0, I);
   std::memcpy(out, &low, sizeof low);
-  // Lane by lane from a plain array: built with GCC's undefined-behaviour checker, single lanes read
-  // straight from vectors came out wrong.
-  std::int32_t inDoubt[kLanes];
-  std::memcpy(inDoubt, &doubtLanes, sizeof inDoubt);
+  // Four lanes' top bits at a time, with the one instruction every x86-64 processor has for it.
+  using F4 = float __attribute__((vector_size(16)));
+  F4 quads[(kLanes + 3) / 4] = {};
+  std::memcpy(quads, &doubtLanes, sizeof doubtLanes);
   unsigned lanes = 0;
-  for (int k = 0; k < kLanes; ++k) lanes |= (inDoubt[k] != 0 ? 1u : 0u) << k;
+  for (int q = 0; q < (kLanes + 3) / 4; ++q) lanes |= static_cast<unsigned>(__builtin_ia32_movmskps(quads[q])) << (4 * q);
   return lanes;
 }
 
@@ -122,6 +133,10 @@ __attribute__((target("avx2"))) int SinDegManyAvx2(const double* deg, float* out
   return SinDegManyBody<D4, L4>(deg, out, count);
 }
 
+__attribute__((target("avx512f,avx512vl"))) int SinDegManyAvx512(const double* deg, float* out, int count) {
+  return SinDegManyBody<D8, L8>(deg, out, count);
+}
+
 // Built with the address and undefined-behaviour checkers, GCC reports false faults in
 // processor-specific builds; such a build uses the baseline only.
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,7 +149,9 @@ constexpr bool kCheckedBuild = false;
 
 int SinDegMany(const double* deg, float* out, int count, SinBuild build) {
   static const bool avx2 = !kCheckedBuild && __builtin_cpu_supports("avx2");
-  if (build == SinBuild::kWidest && avx2) return SinDegManyAvx2(deg, out, count);
+  static const bool avx512 = !kCheckedBuild && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (build == SinBuild::kWidest && avx512) return SinDegManyAvx512(deg, out, count);
+  if (build != SinBuild::kBaseline && avx2) return SinDegManyAvx2(deg, out, count);
   return SinDegManyBaseline(deg, out, count);
 }
 

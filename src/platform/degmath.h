@@ -17,8 +17,9 @@ inline float Atan2Deg(double y, double x) { return static_cast<float>(std::atan2
 // polynomial whose error is known, and an angle whose float the error leaves in doubt (a value within
 // the error of a float rounding boundary, an angle beyond 90 million degrees or not a number) takes
 // SinDeg itself. Returns how many took SinDeg.
-// Built for the widest registers the processor has, or for any x86-64 processor (the tests run both).
-enum class SinBuild { kWidest, kBaseline };
+// Built for the widest registers the processor has, for AVX2, or for any x86-64 processor (the tests
+// run each the processor has).
+enum class SinBuild { kWidest, kAvx2, kBaseline };
 int SinDegMany(const double* deg, float* out, int count, SinBuild build = SinBuild::kWidest);
 
 }  // namespace qv

@@ -15,7 +15,7 @@ namespace {
 // Many sines at once give SinDeg's float to the bit, whatever the angle: spread over the range the
 // grid's folds reach, over one turn, near zero, on whole multiples of a right angle (where the
 // reduction cancels most), and out of the fast range (huge, infinite, not a number), in counts that
-// leave a ragged end. Almost all of an ordinary spread takes the fast path. Both builds.
+// leave a ragged end. Almost all of an ordinary spread takes the fast path. Every build.
 TEST(SinDegManyTest, GivesSinDegToTheBitForEveryAngle) {
   std::mt19937_64 random(17);
   struct Case {
@@ -44,7 +44,7 @@ TEST(SinDegManyTest, GivesSinDegToTheBitForEveryAngle) {
       {"right angles", rightAngles, 0.01},
       {"out of range", {9e7, 9.0000001e7, -2e8, 1e300, inf, -inf, nan, -0.0, 5e-324, 45, 1e-300}, 1.0},
   };
-  for (const SinBuild build : {SinBuild::kWidest, SinBuild::kBaseline}) {
+  for (const SinBuild build : {SinBuild::kWidest, SinBuild::kAvx2, SinBuild::kBaseline}) {
     for (const Case& c : cases) {
       std::vector<float> out(c.angles.size());
       const int slow = SinDegMany(c.angles.data(), out.data(), static_cast<int>(c.angles.size()), build);
