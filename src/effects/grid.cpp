@@ -84,6 +84,10 @@ void SizeRestMap(Grid& grid, std::uint8_t value) {
   grid.rest.stirredLanes.assign(static_cast<std::size_t>(std::max(grid.cellsDown, 0) + kGroupColumns), 0);
 }
 
+// Where point (i, j) rests: i cells across and j cells down.
+float RestX(const Grid& grid, std::int64_t i) { return static_cast<float>(static_cast<int>(i) * grid.cellWidth); }
+float RestY(const Grid& grid, std::int64_t j) { return static_cast<float>(static_cast<int>(j) * grid.cellHeight); }
+
 void AssignSize(Grid& grid) {
   const std::size_t n = PointCount(grid);
   for (LatticeArray* v : {&grid.homeX, &grid.homeY, &grid.x, &grid.y, &grid.vx, &grid.vy}) v->assign(n, 0.0f);
@@ -740,8 +744,8 @@ void ResetGrid(Grid& grid) {
   for (int i = 0; i <= grid.cellsAcross; ++i) {
     for (int j = 0; j <= grid.cellsDown; ++j) {
       const int k = grid.Index(i, j);
-      grid.homeX[k] = grid.x[k] = static_cast<float>(i * grid.cellWidth);
-      grid.homeY[k] = grid.y[k] = static_cast<float>(j * grid.cellHeight);
+      grid.homeX[k] = grid.x[k] = RestX(grid, i);
+      grid.homeY[k] = grid.y[k] = RestY(grid, j);
       grid.vx[k] = grid.vy[k] = 0;
     }
   }
@@ -827,10 +831,9 @@ void PushGrid(Grid& grid, float x, float y, int radiusCells, float strength) {
   if (!CentreCell(grid, x, y, ci, cj)) return;
   const Stirrer stirrer(grid);
   ForEachOffset(grid, ci, cj, radiusCells, [&](int k, std::int64_t di, std::int64_t dj) {
-    // The rest position, as ResetGrid sets it, worked out instead of read: the patch is usually out
-    // of the cache, and this spares it two of the arrays.
-    const float homeX = static_cast<float>(static_cast<int>(ci + di) * grid.cellWidth);
-    const float homeY = static_cast<float>(static_cast<int>(cj + dj) * grid.cellHeight);
+    // The rest position worked out instead of read: the patch is usually out of the cache, and this
+    // spares it two of the arrays.
+    const float homeX = RestX(grid, ci + di), homeY = RestY(grid, cj + dj);
     const float hx = homeX - x, hy = homeY - y;
     const float ex = homeX - grid.x[k], ey = homeY - grid.y[k];
     const float h2 = hx * hx + hy * hy;

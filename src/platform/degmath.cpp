@@ -104,7 +104,8 @@ __attribute__((always_inline)) inline unsigned SinDegLanes(const double* deg, fl
   F4 quads[(kLanes + 3) / 4] = {};
   std::memcpy(quads, &doubtLanes, sizeof doubtLanes);
   unsigned lanes = 0;
-  for (int q = 0; q < (kLanes + 3) / 4; ++q) lanes |= static_cast<unsigned>(__builtin_ia32_movmskps(quads[q])) << (4 * q);
+  for (int q = 0; q < (kLanes + 3) / 4; ++q)
+    lanes |= static_cast<unsigned>(__builtin_ia32_movmskps(quads[q])) << (4 * q);
   return lanes;
 }
 

@@ -1020,16 +1020,7 @@ void Graphics::Triangle(const float* xy, const std::uint8_t* rgb) {
 
 void Graphics::Triangles(const float* xy, int count, const std::uint8_t* rgb) {
   for (int first = 0; first < count;) {
-    int n = std::min(count - first, kShapesPerRun);
-    if (!recorder_ && !sorting_) {
-      // A batch goes to the device once it holds a run's worth, so each run is written while the
-      // cache still has it.
-      const int held = static_cast<int>(verts_->size() / 3);
-      if (held >= kShapesPerRun)
-        Flush();
-      else
-        n = std::min(n, kShapesPerRun - held);
-    }
+    const int n = std::min(count - first, kShapesPerRun);
     TriangleRun run;
     if (!BeginTriangleRun(n, rgb, run)) {  // one by one, so each is recorded
       for (int m = first; m < count; ++m) Triangle(xy + 6 * m, rgb);

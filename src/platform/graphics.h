@@ -358,8 +358,8 @@ class Graphics {
   static constexpr int kCachedBatchLinePoints = 1 << 15;
   // And for image copies; DrawImagesEach writes its copies this many at a time.
   static constexpr int kCachedBatchCopies = 1 << 13;
-  // Triangles and a QuadWriter hand their shapes to the device this many at a time (a little faster
-  // than a whole batch of them, measured).
+  // A QuadWriter hands its quads to the device this many at a time (a little faster than a whole
+  // batch of them, measured); Triangles makes room in the batch for this many at a time.
   static constexpr int kShapesPerRun = 8192;
 
   // Raw geometry for the grid: positions are frame coordinates (no scale, rotation or origin).
