@@ -71,17 +71,21 @@ struct RestFlags {
 
 RestFlags FlagsOf(Grid& grid) { return {grid.rest.atRest.data(), RowBlocks(grid) + 2}; }
 
+// Steps of the sweep down a column group: the rows, a group's width less one as the lanes lag, and as
+// many again, as the steps go eight at a time.
+std::size_t StepCount(const Grid& grid) { return static_cast<std::size_t>(std::max(grid.cellsDown, 0) + 2 * kGroupColumns); }
+
 bool RestMapSized(const Grid& grid) {
   return grid.rest.across == grid.cellsAcross && grid.rest.down == grid.cellsDown &&
          grid.rest.atRest.size() == static_cast<std::size_t>(ColumnGroups(grid) + 2) * (RowBlocks(grid) + 2) &&
-         grid.rest.stirredLanes.size() == static_cast<std::size_t>(std::max(grid.cellsDown, 0) + kGroupColumns);
+         grid.rest.stirredLanes.size() == StepCount(grid);
 }
 
 void SizeRestMap(Grid& grid, std::uint8_t value) {
   grid.rest.across = grid.cellsAcross;
   grid.rest.down = grid.cellsDown;
   grid.rest.atRest.assign(static_cast<std::size_t>(ColumnGroups(grid) + 2) * (RowBlocks(grid) + 2), value);
-  grid.rest.stirredLanes.assign(static_cast<std::size_t>(std::max(grid.cellsDown, 0) + kGroupColumns), 0);
+  grid.rest.stirredLanes.assign(StepCount(grid), 0);
 }
 
 // Where point (i, j) rests: i cells across and j cells down.
@@ -237,31 +241,44 @@ inline V Load(const float* a) {
 inline F8 Gather(const float* a, const int* k) {
   return F8{a[k[0]], a[k[1]], a[k[2]], a[k[3]], a[k[4]], a[k[5]], a[k[6]], a[k[7]]};
 }
-inline void Scatter(float* a, const int* k, F8 v) {
-  for (int lane = 0; lane < kGroupColumns; ++lane) a[k[lane]] = v[lane];
-}
 
 template <typename V>
 inline void Store(float* a, V v) {
   std::memcpy(a, &v, sizeof v);
 }
 
-// Rows become columns: afterwards m[j][i] holds what m[i][j] held.
-inline void Transpose(F8 (&m)[8]) {
-  F8 t[8], u[8];
-  for (int i = 0; i < 8; i += 2) {
-    t[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-    t[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+// Eight runs of eight floats, one at a[k[n]] for each n, turned round: afterwards m[s][n] holds
+// a[k[n] + s]. The halves of the runs are paired as they are read, so what is left is a four by four
+// turn inside each half of the vectors.
+inline void InLaneTranspose(F8& m0, F8& m1, F8& m2, F8& m3) {
+  const F8 a0 = __builtin_shufflevector(m0, m1, 0, 8, 1, 9, 4, 12, 5, 13);
+  const F8 a1 = __builtin_shufflevector(m0, m1, 2, 10, 3, 11, 6, 14, 7, 15);
+  const F8 a2 = __builtin_shufflevector(m2, m3, 0, 8, 1, 9, 4, 12, 5, 13);
+  const F8 a3 = __builtin_shufflevector(m2, m3, 2, 10, 3, 11, 6, 14, 7, 15);
+  m0 = __builtin_shufflevector(a0, a2, 0, 1, 8, 9, 4, 5, 12, 13);
+  m1 = __builtin_shufflevector(a0, a2, 2, 3, 10, 11, 6, 7, 14, 15);
+  m2 = __builtin_shufflevector(a1, a3, 0, 1, 8, 9, 4, 5, 12, 13);
+  m3 = __builtin_shufflevector(a1, a3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+inline void LoadTransposed(const float* a, const int* k, F8 (&m)[8]) {
+  for (int n = 0; n < 4; ++n) {
+    const F4 lo = Load<F4>(a + k[n]), hi = Load<F4>(a + k[n] + 4);
+    const F4 lo4 = Load<F4>(a + k[n + 4]), hi4 = Load<F4>(a + k[n + 4] + 4);
+    m[n] = __builtin_shufflevector(lo, lo4, 0, 1, 2, 3, 4, 5, 6, 7);
+    m[n + 4] = __builtin_shufflevector(hi, hi4, 0, 1, 2, 3, 4, 5, 6, 7);
   }
-  for (int i = 0; i < 8; i += 4) {
-    u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-    u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-    u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-    u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-  }
-  for (int i = 0; i < 4; ++i) {
-    m[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-    m[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  InLaneTranspose(m[0], m[1], m[2], m[3]);
+  InLaneTranspose(m[4], m[5], m[6], m[7]);
+}
+// The way back: a[k[n] + s] = m[s][n].
+inline void StoreTransposed(float* a, const int* k, F8 (&m)[8]) {
+  InLaneTranspose(m[0], m[1], m[2], m[3]);
+  InLaneTranspose(m[4], m[5], m[6], m[7]);
+  for (int n = 0; n < 4; ++n) {
+    Store(a + k[n], F4(__builtin_shufflevector(m[n], m[n], 0, 1, 2, 3)));
+    Store(a + k[n] + 4, F4(__builtin_shufflevector(m[n + 4], m[n + 4], 0, 1, 2, 3)));
+    Store(a + k[n + 4], F4(__builtin_shufflevector(m[n], m[n], 4, 5, 6, 7)));
+    Store(a + k[n + 4] + 4, F4(__builtin_shufflevector(m[n + 4], m[n + 4], 4, 5, 6, 7)));
   }
 }
 
@@ -337,11 +354,14 @@ constexpr I8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
 // beyond the group. Rest positions depend on the column (x) and the row (y) alone, so a lane's homeX
 // is read once and the homeY of a step are eight neighbouring rows of the first column.
 //
-// In the first and last seven steps of a run some lanes are above its first row or below its last,
-// and in the last group of a lattice whose interior columns are not a whole number of groups the
-// lanes below `firstLane` lie on columns the group before has swept. Such a lane goes through the
-// arithmetic on the point it lies on (a point of the lattice: the lattice is at least a group wide
-// and a group high) but keeps, writes back and hands on that point's values unchanged.
+// In the first and last steps of a run some lanes are above its first row or below its last (the
+// steps go eight at a time, so the last lane may end up to fourteen rows down), and in the last group
+// of a lattice whose interior columns are not a whole number of groups the lanes below `firstLane`
+// lie on columns the group before has swept. Such a lane goes through the arithmetic on the point it
+// lies on, which past the top or the bottom of its column is a point of the column beside it, but
+// keeps, writes back and hands on that point's values unchanged. The lattice is at least a group
+// wide and more than a group high, so those points lie in the lattice, and none of them is one that
+// another lane moves in the same eight steps (which a write-back could undo).
 __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int firstLane, int rowLo,
                                                         int rowHi, GroupSweep& sweep) {
   // Copies the compiler can keep in registers: a store of step bits could otherwise change anything
@@ -364,10 +384,13 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
   F8 reach = sweep.reach;
   // The sums of the lanes' four neighbours at step t (left, up, down, right, in that order), given the
   // points below the lanes; and the rest heights of the lanes' rows (t - 7 .. t, last lane first).
-  // The outer lanes read the columns beside the group at the rows of step t. Lambdas here are
-  // inlined into each build of the sweep (a lambda is compiled once, for any processor).
+  // The outer lanes read the columns beside the group at the rows of step t; steps after the run's
+  // last, where every lane is idle, read those of its last step instead, as the column right of the
+  // lattice's last group ends there. Lambdas here are inlined into each build of the sweep (a lambda
+  // is compiled once, for any processor).
+  const int lastStep = rowHi + kLag;
   auto neighbours = [&](int t, F8 downX, F8 downY, F8& sumX, F8& sumY, F8& hy) __attribute__((always_inline)) {
-    const int outLeft = base - rows + t, outRight = base + kLag * stride + rows + t;
+    const int outLeft = base - rows + t, outRight = base + kLag * stride + rows + std::min(t, lastStep);
     const F8 leftX = __builtin_shufflevector(upX, Splat<F8>(l.x[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
     const F8 leftY = __builtin_shufflevector(upY, Splat<F8>(l.y[outLeft]), 8, 0, 1, 2, 3, 4, 5, 6);
     const F8 rightX = __builtin_shufflevector(downX, Splat<F8>(l.x[outRight]), 1, 2, 3, 4, 5, 6, 7, 8);
@@ -377,98 +400,69 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
     const F8 hyRows = Load<F8>(l.homeY + base + t - kLag);
     hy = __builtin_shufflevector(hyRows, hyRows, 7, 6, 5, 4, 3, 2, 1, 0);
   };
-  auto step = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
-    int down[kGroupColumns];
-    for (int lane = 0; lane < kGroupColumns; ++lane) down[lane] = k[lane] + 1;
-    const F8 downX = Gather(l.x, down), downY = Gather(l.y, down);
-    F8 tx, ty, hy;
-    neighbours(t, downX, downY, tx, ty, hy);
-    F8 vx = Gather(l.vx, k), vy = Gather(l.vy, k);
-    F8 newX, newY;
-    I8 offHome, stirred;
-    if constexpr (decltype(someLanesIdle)::value) {
-      const F8 oldVx = vx, oldVy = vy;
-      const I8 row = t - kLaneNumbers;
-      const I8 active = laneInGroup & (row >= rowLo) & (row <= rowHi);
-      newX = Select(active, RelaxAxis(ownX, vx, hx, tx), ownX);
-      newY = Select(active, RelaxAxis(ownY, vy, hy, ty), ownY);
-      vx = Select(active, vx, oldVx);
-      vy = Select(active, vy, oldVy);
-      offHome = active & OffHome(newX, newY, hx, hy);
-      stirred = active & Stirred(offHome, vx, vy);
-      reach = Widest(Widest(reach, Select(active, newX, hx), hx), Select(active, newY, hy), hy);
-    } else {
-      newX = RelaxAxis(ownX, vx, hx, tx);
-      newY = RelaxAxis(ownY, vy, hy, ty);
-      offHome = OffHome(newX, newY, hx, hy);
-      stirred = Stirred(offHome, vx, vy);
-      reach = Widest(Widest(reach, newX, hx), newY, hy);
-    }
-    Scatter(l.x, k, newX);
-    Scatter(l.y, k, newY);
-    Scatter(l.vx, k, vx);
-    Scatter(l.vy, k, vy);
-    steps[t] = StepBits(offHome, stirred);
-    upX = newX;
-    upY = newY;
-    ownX = downX;
-    ownY = downY;
-    for (int& index : k) ++index;
-  };
-  // Eight steps at once where every lane is on a point of the run: each lane's eight points (and
-  // the eight below them) are eight neighbouring values of its column, read and written as one
-  // vector per lane and turned into one vector per step, instead of a value at a time.
-  auto eightSteps = [&](int t) __attribute__((always_inline)) {
+  // Eight steps at once: each lane's eight points (and the eight below them) are eight neighbouring
+  // values of its column, read and written as one vector per lane and turned into one vector per
+  // step, instead of a value at a time. Where some lanes are idle (the first and last eight steps of
+  // a run, and every step of a narrow last group), those lanes still read their eight points, go
+  // through the arithmetic and write the points back, but with their values as they were.
+  auto eightSteps = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
     F8 downXs[kGroupColumns], downYs[kGroupColumns], vxs[kGroupColumns], vys[kGroupColumns];
-    for (int lane = 0; lane < kGroupColumns; ++lane) {
-      downXs[lane] = Load<F8>(l.x + k[lane] + 1);
-      downYs[lane] = Load<F8>(l.y + k[lane] + 1);
-      vxs[lane] = Load<F8>(l.vx + k[lane]);
-      vys[lane] = Load<F8>(l.vy + k[lane]);
-    }
+    LoadTransposed(l.x + 1, k, downXs);
+    LoadTransposed(l.y + 1, k, downYs);
+    LoadTransposed(l.vx, k, vxs);
+    LoadTransposed(l.vy, k, vys);
     // Only velocities in the smallest float steps need RelaxAxis's care; most blocks have none.
     I8 subnormal{};
-    for (int lane = 0; lane < kGroupColumns; ++lane) subnormal |= SubnormalLanes(vxs[lane]) | SubnormalLanes(vys[lane]);
+    for (int s = 0; s < kGroupColumns; ++s) subnormal |= SubnormalLanes(vxs[s]) | SubnormalLanes(vys[s]);
     const bool plain = !AnyLane(subnormal);
     auto relax = [&](F8 pos, F8& vel, F8 home, F8 neighbourSum) __attribute__((always_inline)) {
       return plain ? RelaxAxisExact(pos, vel, home, neighbourSum) : RelaxAxis(pos, vel, home, neighbourSum);
     };
-    Transpose(downXs);
-    Transpose(downYs);
-    Transpose(vxs);
-    Transpose(vys);
     F8 newXs[kGroupColumns], newYs[kGroupColumns];
     for (int s = 0; s < kGroupColumns; ++s) {
       const F8 downX = downXs[s], downY = downYs[s];
       F8 tx, ty, hy;
       neighbours(t + s, downX, downY, tx, ty, hy);
-      upX = newXs[s] = relax(ownX, vxs[s], hx, tx);
-      upY = newYs[s] = relax(ownY, vys[s], hy, ty);
-      const I8 offHome = OffHome(upX, upY, hx, hy);
-      reach = Widest(Widest(reach, upX, hx), upY, hy);
-      steps[t + s] = StepBits(offHome, Stirred(offHome, vxs[s], vys[s]));
+      I8 offHome, stirred;
+      if constexpr (decltype(someLanesIdle)::value) {
+        const I8 row = (t + s) - kLaneNumbers;
+        const I8 active = laneInGroup & (row >= rowLo) & (row <= rowHi);
+        F8 vx = vxs[s], vy = vys[s];
+        const F8 newX = Select(active, relax(ownX, vx, hx, tx), ownX);
+        const F8 newY = Select(active, relax(ownY, vy, hy, ty), ownY);
+        vxs[s] = Select(active, vx, vxs[s]);
+        vys[s] = Select(active, vy, vys[s]);
+        offHome = active & OffHome(newX, newY, hx, hy);
+        stirred = active & Stirred(offHome, vxs[s], vys[s]);
+        reach = Widest(Widest(reach, Select(active, newX, hx), hx), Select(active, newY, hy), hy);
+        upX = newXs[s] = newX;
+        upY = newYs[s] = newY;
+      } else {
+        upX = newXs[s] = relax(ownX, vxs[s], hx, tx);
+        upY = newYs[s] = relax(ownY, vys[s], hy, ty);
+        offHome = OffHome(upX, upY, hx, hy);
+        stirred = Stirred(offHome, vxs[s], vys[s]);
+        reach = Widest(Widest(reach, upX, hx), upY, hy);
+      }
+      steps[t + s] = StepBits(offHome, stirred);
       ownX = downX;
       ownY = downY;
     }
-    Transpose(newXs);
-    Transpose(newYs);
-    Transpose(vxs);
-    Transpose(vys);
-    for (int lane = 0; lane < kGroupColumns; ++lane) {
-      Store(l.x + k[lane], newXs[lane]);
-      Store(l.y + k[lane], newYs[lane]);
-      Store(l.vx + k[lane], vxs[lane]);
-      Store(l.vy + k[lane], vys[lane]);
-      k[lane] += kGroupColumns;
-    }
+    StoreTransposed(l.x, k, newXs);
+    StoreTransposed(l.y, k, newYs);
+    StoreTransposed(l.vx, k, vxs);
+    StoreTransposed(l.vy, k, vys);
+    for (int& index : k) index += kGroupColumns;
   };
-  // Every lane is on a point of the run from step rowLo + 7 to step rowHi.
-  const int allLanesFrom = firstLane == 0 ? rowLo + kLag : rowHi + 1, allLanesTo = rowHi;
-  int t = rowLo;
-  for (; t < allLanesFrom; ++t) step(t, std::true_type{});
-  for (; t + kLag <= allLanesTo; t += kGroupColumns) eightSteps(t);
-  for (; t <= allLanesTo; ++t) step(t, std::false_type{});
-  for (; t <= rowHi + kLag; ++t) step(t, std::true_type{});
+  // The run's steps, rowLo .. rowHi + 7, eight at a time from its first (the last eight may go past
+  // its last step). Every lane is on a point of the run from step rowLo + 7 to step rowHi.
+  const bool wholeGroup = firstLane == 0;
+  for (int t = rowLo; t <= lastStep; t += kGroupColumns) {
+    if (wholeGroup && t >= rowLo + kLag && t + kLag <= rowHi)
+      eightSteps(t, std::false_type{});
+    else
+      eightSteps(t, std::true_type{});
+  }
   sweep.reach = reach;
 }
 

@@ -70,11 +70,13 @@ TEST(GridUpdateTest, MatchesThePlainSweepBitForBit) {
     int spacing, width, height;
   };
   // Lattices whose interior is a whole number of eight-column groups, or one over, or not whole,
-  // narrow, tiny and shorter than a group is wide. Every build of the sweep the processor has.
+  // narrow, tiny, shorter than a group is wide, and the smallest the groups take (one group across,
+  // eight cells down, where the sweep's idle lanes reach round into the columns beside them). Every
+  // build of the sweep the processor has.
   for (const GridSweepBuild build : {GridSweepBuild::kWidest, GridSweepBuild::kAvx2, GridSweepBuild::kBaseline}) {
     for (const Case& c : {Case{2, 1024, 768}, Case{3, 1024, 768}, Case{1, 640, 480}, Case{3, 160, 96},
                           Case{3, 96, 64}, Case{3, 64, 200}, Case{0, 260, 36}, Case{2, 112, 1000}, Case{2, 160, 300},
-                          Case{3, 300, 160}}) {
+                          Case{3, 300, 160}, Case{3, 300, 256}}) {
       Grid grid;
       grid.sweepBuild = build;
       ConfigureGrid(grid, c.spacing, c.width, c.height);
