@@ -9,6 +9,7 @@
 #include <new>
 #include <type_traits>
 
+#include <immintrin.h>
 #include <sys/mman.h>
 
 namespace qv {
@@ -193,6 +194,31 @@ inline V RelaxAxisExact(V pos, V& vel, V home, V neighbourSum) {
   return Select(snap, home, stepped) + vel;
 }
 
+// The same rule for processors with AVX-512, whose mask registers let an addition apply to some
+// lanes only: the neighbour pull and the half pixel back are added where they apply, instead of -0.0
+// added or a choice made after the sum. Each point's result waits on the one above it, so this chain
+// of arithmetic sets the pace of the sweep, and it is two steps shorter this way. The same values
+// bit for bit: adding -0.0 leaves a value as it was. (Clang, which builds the game only for the
+// fuzzers, will not pass vectors between a function built for AVX-512 and the helpers here, built
+// for any processor; it takes the rule above.)
+#if defined(__clang__)
+inline F8 RelaxAxisMasked(F8 pos, F8& vel, F8 home, F8 neighbourSum) { return RelaxAxisExact(pos, vel, home, neighbourSum); }
+#else
+__attribute__((target("avx512f,avx512vl"))) inline F8 RelaxAxisMasked(F8 pos, F8& vel, F8 home, F8 neighbourSum) {
+  const F8 toMean4 = neighbourSum - pos * 4.0f;  // see RelaxAxisExact
+  const __mmask8 pull = _mm256_cmp_ps_mask(Abs(toMean4), Splat<F8>(8.0f), _CMP_GT_OQ);
+  F8 v = _mm256_mask_add_ps(vel, pull, vel, UnitWithSign(toMean4));
+  const F8 toHome = home - pos;
+  const F8 stepped = pos + UnitWithSign(toHome);
+  const F8 left = home - stepped;
+  const F8 back = Floats<F8>(((left > 0.0f) & SplatBits<F8>(0.5f)) | ((left < 0.0f) & SplatBits<F8>(-0.5f)));
+  const __mmask8 away = _mm256_cmp_ps_mask(Abs(toHome), Splat<F8>(1.0f), _CMP_NLE_UQ);  // not within a pixel of rest
+  v = _mm256_mask_add_ps(v, away, v, back);
+  vel = v * 0.899f;
+  return F8(_mm256_mask_blend_ps(away, home, stepped)) + vel;
+}
+#endif
+
 // The same rule, quick on a settled lattice. Damping never takes a velocity of one to four of the
 // smallest float steps (subnormal numbers) down to zero: 0.899 times it rounds back to itself, so
 // every point a ripple ever passed keeps such a velocity for good, and arithmetic on subnormal
@@ -362,6 +388,7 @@ constexpr I8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
 // keeps, writes back and hands on that point's values unchanged. The lattice is at least a group
 // wide and more than a group high, so those points lie in the lattice, and none of them is one that
 // another lane moves in the same eight steps (which a write-back could undo).
+template <bool kMaskRegisters>
 __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int firstLane, int rowLo,
                                                         int rowHi, GroupSweep& sweep) {
   // Copies the compiler can keep in registers: a store of step bits could otherwise change anything
@@ -416,7 +443,9 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
     for (int s = 0; s < kGroupColumns; ++s) subnormal |= SubnormalLanes(vxs[s]) | SubnormalLanes(vys[s]);
     const bool plain = !AnyLane(subnormal);
     auto relax = [&](F8 pos, F8& vel, F8 home, F8 neighbourSum) __attribute__((always_inline)) {
-      return plain ? RelaxAxisExact(pos, vel, home, neighbourSum) : RelaxAxis(pos, vel, home, neighbourSum);
+      if (!plain) return RelaxAxis(pos, vel, home, neighbourSum);
+      if constexpr (kMaskRegisters) return RelaxAxisMasked(pos, vel, home, neighbourSum);
+      return RelaxAxisExact(pos, vel, home, neighbourSum);
     };
     F8 newXs[kGroupColumns], newYs[kGroupColumns];
     for (int s = 0; s < kGroupColumns; ++s) {
@@ -468,19 +497,21 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
 
 // The same sweep built three times: for any x86-64 processor, for those with AVX2, whose registers
 // hold a whole step, and for those with AVX-512, whose 32 registers hold all of the loop's values
-// without spilling and whose masks and three-input logic spare instructions. All are the same
-// arithmetic in the same order (the build keeps multiply-adds unfused), so they give the same values
-// bit for bit.
+// without spilling and whose masks and three-input logic spare instructions (and shorten the rule's
+// chain, see RelaxAxisMasked). All are the same arithmetic in the same order (the build keeps
+// multiply-adds unfused), so they give the same values bit for bit. The AVX-512 build is flattened:
+// the lambdas of the body are built for any processor, so the rule written for AVX-512 alone can only
+// be inlined once they are inlined into it.
 void SweepRunBaseline(const Lattice l, int firstColumn, int firstLane, int rowLo, int rowHi, GroupSweep& sweep) {
-  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
+  SweepRunBody<false>(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
 __attribute__((target("avx2"))) void SweepRunAvx2(const Lattice l, int firstColumn, int firstLane, int rowLo, int rowHi,
                                                   GroupSweep& sweep) {
-  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
+  SweepRunBody<false>(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
-__attribute__((target("avx512f,avx512vl"))) void SweepRunAvx512(const Lattice l, int firstColumn, int firstLane,
+__attribute__((target("avx512f,avx512vl"), flatten)) void SweepRunAvx512(const Lattice l, int firstColumn, int firstLane,
                                                                 int rowLo, int rowHi, GroupSweep& sweep) {
-  SweepRunBody(l, firstColumn, firstLane, rowLo, rowHi, sweep);
+  SweepRunBody<true>(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
 
 using SweepRunFunction = void (*)(const Lattice, int, int, int, int, GroupSweep&);
