@@ -308,6 +308,45 @@ inline void StoreTransposed(float* a, const int* k, F8 (&m)[8]) {
   }
 }
 
+// The same turns for processors with AVX, written so that more of the work falls to units other
+// than the one that shuffles (the sweep's steps keep that one busy): half rows go into and out of
+// the vectors' halves straight from and to memory, and the last step of each four by four turn pairs
+// halves with one shuffle and two blends instead of two shuffles. Clang, which builds the game only
+// for the fuzzers, takes the turns above.
+#if !defined(__clang__)
+__attribute__((target("avx"))) inline void InLaneTransposeAvx(F8& m0, F8& m1, F8& m2, F8& m3) {
+  const __m256 a0 = _mm256_unpacklo_ps(m0, m1), a1 = _mm256_unpackhi_ps(m0, m1);
+  const __m256 a2 = _mm256_unpacklo_ps(m2, m3), a3 = _mm256_unpackhi_ps(m2, m3);
+  const __m256 u = _mm256_shuffle_ps(a0, a2, 0x4e), v = _mm256_shuffle_ps(a1, a3, 0x4e);
+  m0 = _mm256_blend_ps(a0, u, 0xcc);
+  m1 = _mm256_blend_ps(u, a2, 0xcc);
+  m2 = _mm256_blend_ps(a1, v, 0xcc);
+  m3 = _mm256_blend_ps(v, a3, 0xcc);
+}
+__attribute__((target("avx"))) inline void LoadTransposedAvx(const float* a, const int* k, F8 (&m)[8]) {
+  for (int n = 0; n < 4; ++n) {
+    m[n] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a + k[n])), _mm_loadu_ps(a + k[n + 4]), 1);
+    m[n + 4] =
+        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a + k[n] + 4)), _mm_loadu_ps(a + k[n + 4] + 4), 1);
+  }
+  InLaneTransposeAvx(m[0], m[1], m[2], m[3]);
+  InLaneTransposeAvx(m[4], m[5], m[6], m[7]);
+}
+__attribute__((target("avx"))) inline void StoreTransposedAvx(float* a, const int* k, F8 (&m)[8]) {
+  InLaneTransposeAvx(m[0], m[1], m[2], m[3]);
+  InLaneTransposeAvx(m[4], m[5], m[6], m[7]);
+  for (int n = 0; n < 4; ++n) {
+    _mm_storeu_ps(a + k[n], _mm256_castps256_ps128(m[n]));
+    _mm_storeu_ps(a + k[n] + 4, _mm256_castps256_ps128(m[n + 4]));
+    _mm_storeu_ps(a + k[n + 4], _mm256_extractf128_ps(m[n], 1));
+    _mm_storeu_ps(a + k[n + 4] + 4, _mm256_extractf128_ps(m[n + 4], 1));
+  }
+}
+#else
+inline void LoadTransposedAvx(const float* a, const int* k, F8 (&m)[8]) { LoadTransposed(a, k, m); }
+inline void StoreTransposedAvx(float* a, const int* k, F8 (&m)[8]) { StoreTransposed(a, k, m); }
+#endif
+
 template <typename V>
 inline V Widest(V reach, V pos, V home) {
   const V d = Abs(pos - home);
@@ -388,7 +427,7 @@ constexpr I8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
 // keeps, writes back and hands on that point's values unchanged. The lattice is at least a group
 // wide and more than a group high, so those points lie in the lattice, and none of them is one that
 // another lane moves in the same eight steps (which a write-back could undo).
-template <bool kMaskRegisters>
+template <bool kAvx512>
 __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, int firstColumn, int firstLane, int rowLo,
                                                         int rowHi, GroupSweep& sweep) {
   // Copies the compiler can keep in registers: a store of step bits could otherwise change anything
@@ -434,17 +473,25 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
   // through the arithmetic and write the points back, but with their values as they were.
   auto eightSteps = [&](int t, auto someLanesIdle) __attribute__((always_inline)) {
     F8 downXs[kGroupColumns], downYs[kGroupColumns], vxs[kGroupColumns], vys[kGroupColumns];
-    LoadTransposed(l.x + 1, k, downXs);
-    LoadTransposed(l.y + 1, k, downYs);
-    LoadTransposed(l.vx, k, vxs);
-    LoadTransposed(l.vy, k, vys);
+    auto load = [&](const float* a, F8(&m)[kGroupColumns]) __attribute__((always_inline)) {
+      if constexpr (kAvx512) return LoadTransposedAvx(a, k, m);
+      LoadTransposed(a, k, m);
+    };
+    auto store = [&](float* a, F8(&m)[kGroupColumns]) __attribute__((always_inline)) {
+      if constexpr (kAvx512) return StoreTransposedAvx(a, k, m);
+      StoreTransposed(a, k, m);
+    };
+    load(l.x + 1, downXs);
+    load(l.y + 1, downYs);
+    load(l.vx, vxs);
+    load(l.vy, vys);
     // Only velocities in the smallest float steps need RelaxAxis's care; most blocks have none.
     I8 subnormal{};
     for (int s = 0; s < kGroupColumns; ++s) subnormal |= SubnormalLanes(vxs[s]) | SubnormalLanes(vys[s]);
     const bool plain = !AnyLane(subnormal);
     auto relax = [&](F8 pos, F8& vel, F8 home, F8 neighbourSum) __attribute__((always_inline)) {
       if (!plain) return RelaxAxis(pos, vel, home, neighbourSum);
-      if constexpr (kMaskRegisters) return RelaxAxisMasked(pos, vel, home, neighbourSum);
+      if constexpr (kAvx512) return RelaxAxisMasked(pos, vel, home, neighbourSum);
       return RelaxAxisExact(pos, vel, home, neighbourSum);
     };
     F8 newXs[kGroupColumns], newYs[kGroupColumns];
@@ -477,10 +524,10 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
       ownX = downX;
       ownY = downY;
     }
-    StoreTransposed(l.x, k, newXs);
-    StoreTransposed(l.y, k, newYs);
-    StoreTransposed(l.vx, k, vxs);
-    StoreTransposed(l.vy, k, vys);
+    store(l.x, newXs);
+    store(l.y, newYs);
+    store(l.vx, vxs);
+    store(l.vy, vys);
     for (int& index : k) index += kGroupColumns;
   };
   // The run's steps, rowLo .. rowHi + 7, eight at a time from its first (the last eight may go past
@@ -500,8 +547,8 @@ __attribute__((always_inline)) inline void SweepRunBody(const Lattice lattice, i
 // without spilling and whose masks and three-input logic spare instructions (and shorten the rule's
 // chain, see RelaxAxisMasked). All are the same arithmetic in the same order (the build keeps
 // multiply-adds unfused), so they give the same values bit for bit. The AVX-512 build is flattened:
-// the lambdas of the body are built for any processor, so the rule written for AVX-512 alone can only
-// be inlined once they are inlined into it.
+// the lambdas of the body are built for any processor, so the rule and the turns written for these
+// processors alone can only be inlined once the lambdas are inlined into it.
 void SweepRunBaseline(const Lattice l, int firstColumn, int firstLane, int rowLo, int rowHi, GroupSweep& sweep) {
   SweepRunBody<false>(l, firstColumn, firstLane, rowLo, rowHi, sweep);
 }
