@@ -177,6 +177,13 @@ inline bool AnyLane(I8 mask) {
 // branch costs more than doing both sides). Where there is no pull, -0.0 is added, which leaves every
 // value exactly as it was, so the results match the branching form bit for bit. Returns the new
 // position and updates `vel`.
+// The half pixel of velocity back toward rest, given what is left of the way there after the step:
+// its sign times 0.5, or 0 where nothing is left.
+template <typename V>
+inline V HalfPixelBack(V left) {
+  return Floats<V>(((left > 0.0f) & SplatBits<V>(0.5f)) | ((left < 0.0f) & SplatBits<V>(-0.5f)));
+}
+
 template <typename V>
 inline V RelaxAxisExact(V pos, V& vel, V home, V neighbourSum) {
   // The mean of the neighbours is sum / 4. Four times its distance, sum - 4 pos, is exact where the
@@ -186,8 +193,7 @@ inline V RelaxAxisExact(V pos, V& vel, V home, V neighbourSum) {
   V v = vel + Select<V>(Abs(toMean4) > 8.0f, UnitWithSign(toMean4), Floats<V>(MaskOf<V>{} | INT32_MIN));
   const V toHome = home - pos;
   const V stepped = pos + UnitWithSign(toHome);
-  const V left = home - stepped;  // sign(left) / 2 is the half pixel of velocity back toward rest
-  const V back = Floats<V>(((left > 0.0f) & SplatBits<V>(0.5f)) | ((left < 0.0f) & SplatBits<V>(-0.5f)));
+  const V back = HalfPixelBack(home - stepped);
   const MaskOf<V> snap = Abs(toHome) <= 1.0f;
   v = Select(snap, v, v + back);
   vel = v * 0.899f;
@@ -210,8 +216,7 @@ __attribute__((target("avx512f,avx512vl"))) inline F8 RelaxAxisMasked(F8 pos, F8
   F8 v = _mm256_mask_add_ps(vel, pull, vel, UnitWithSign(toMean4));
   const F8 toHome = home - pos;
   const F8 stepped = pos + UnitWithSign(toHome);
-  const F8 left = home - stepped;
-  const F8 back = Floats<F8>(((left > 0.0f) & SplatBits<F8>(0.5f)) | ((left < 0.0f) & SplatBits<F8>(-0.5f)));
+  const F8 back = HalfPixelBack(home - stepped);
   const __mmask8 away = _mm256_cmp_ps_mask(Abs(toHome), Splat<F8>(1.0f), _CMP_NLE_UQ);  // not within a pixel of rest
   v = _mm256_mask_add_ps(v, away, v, back);
   vel = v * 0.899f;
