@@ -171,12 +171,6 @@ inline bool AnyLane(I8 mask) {
   return AnyLane(I4(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) | __builtin_shufflevector(mask, mask, 4, 5, 6, 7)));
 }
 
-// RelaxPoint on one axis of a vector of points, given the sum of each point's four neighbours: the
-// neighbour pull, the return step and the damping of the game's rule, in its order, without a branch
-// (with the lattice in motion each of those tests goes either way at random, and a mispredicted
-// branch costs more than doing both sides). Where there is no pull, -0.0 is added, which leaves every
-// value exactly as it was, so the results match the branching form bit for bit. Returns the new
-// position and updates `vel`.
 // The half pixel of velocity back toward rest, given what is left of the way there after the step:
 // its sign times 0.5, or 0 where nothing is left.
 template <typename V>
@@ -184,6 +178,12 @@ inline V HalfPixelBack(V left) {
   return Floats<V>(((left > 0.0f) & SplatBits<V>(0.5f)) | ((left < 0.0f) & SplatBits<V>(-0.5f)));
 }
 
+// RelaxPoint on one axis of a vector of points, given the sum of each point's four neighbours: the
+// neighbour pull, the return step and the damping of the game's rule, in its order, without a branch
+// (with the lattice in motion each of those tests goes either way at random, and a mispredicted
+// branch costs more than doing both sides). Where there is no pull, -0.0 is added, which leaves every
+// value exactly as it was, so the results match the branching form bit for bit. Returns the new
+// position and updates `vel`.
 template <typename V>
 inline V RelaxAxisExact(V pos, V& vel, V home, V neighbourSum) {
   // The mean of the neighbours is sum / 4. Four times its distance, sum - 4 pos, is exact where the
@@ -425,7 +425,7 @@ constexpr I8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
 // is read once and the homeY of a step are eight neighbouring rows of the first column.
 //
 // In the first and last steps of a run some lanes are above its first row or below its last (the
-// steps go eight at a time, so the last lane may end up to fourteen rows down), and in the last group
+// steps go eight at a time, so a lane may go up to fourteen rows past the last), and in the last group
 // of a lattice whose interior columns are not a whole number of groups the lanes below `firstLane`
 // lie on columns the group before has swept. Such a lane goes through the arithmetic on the point it
 // lies on, which past the top or the bottom of its column is a point of the column beside it, but
