@@ -395,6 +395,14 @@ struct GridDraw {
   // come before this one.
   template <typename Visit>
   void ForCheckerboardCells(Visit visit) const {
+    ForCheckerboardColumns([&](int i, int jLo, int jHi, long long before) {
+      for (int j = jLo; j <= jHi; j += 2) visit(i, j, before + (j - jLo) / 2);
+    });
+  }
+  // The same cells a column at a time: `visit(i, jLo, jHi, quadsBefore)` for the cells of column i
+  // in rows jLo, jLo + 2, .. up to jHi, the first of them with quadsBefore cells before it.
+  template <typename Visit>
+  void ForCheckerboardColumns(Visit visit) const {
     const int ce = c0 - c0 % 2, re = r0 - r0 % 2;
     // Cells per column: columns of even index start on r0', odd ones a row lower.
     const int perEven = r1 - 1 >= re ? (r1 - 1 - re) / 2 + 1 : 0;
@@ -405,7 +413,7 @@ struct GridDraw {
       const long long before = static_cast<long long>((n + 1) / 2) * perEven + static_cast<long long>(n / 2) * perOdd;
       const int start = re + FloorMod(i, 2);
       const int jLo = FirstOfStepAtLeast(start, 2, nr0), jHi = std::min(r1 - 1, nr1 - 1);
-      for (int j = jLo; j <= jHi; j += 2) visit(i, j, before + (j - start) / 2);
+      if (jLo <= jHi) visit(i, jLo, jHi, before + (jLo - start) / 2);
     }
   }
 
@@ -714,43 +722,51 @@ struct GridDraw {
 
   void Checkerboard(bool stretchColour, bool shimmer) const {
     gfx.SetLineWidth(1);
+    if (!stretchColour) {
+      OneColourCheckerboard(shimmer);
+      return;
+    }
     float quad[8];  // one buffer for every cell of the call
+    ForCheckerboardCells([&](int i, int j, long long) {
+      SetStretchColour(Stretch(i, j));
+      CellCorners(i, j, quad);
+      gfx.Quad(quad);
+    });
+  }
+
+  // The checkerboard in one colour, its quads written straight into the batch a column at a time;
+  // with the shimmer, each cell's alpha falls by a quarter of the sine of its quad counter (which
+  // grows by 2 before each cell) and the cosine of its column counter (which grows by 1 at each
+  // column).
+  void OneColourCheckerboard(bool shimmer) const {
     const int green = game.cycling.green;
     const int ce = c0 - c0 % 2;
-    // The shimmer's sines for kChunk cells at a time, from the cell whose count of cells before it is
-    // chunkFirst (cells a column leaves out are worked out and not used), and its cosine per column.
-    constexpr int kChunk = 64;
+    const float fixedAlpha = gfx.Alpha();
+    constexpr int kChunk = 64;  // cells whose shimmer sines are worked out together
     double angles[kChunk];
     float sines[kChunk];
-    long long chunkFirst = -1;
-    int cosineColumn = -1;
-    float cosine = 0;
-    // In one colour the quads are written straight into the batch.
-    std::optional<Graphics::QuadWriter> quads;
-    if (!stretchColour) quads.emplace(gfx);
-    ForCheckerboardCells([&](int i, int j, long long before) {
-      if (stretchColour) SetStretchColour(Stretch(i, j));
-      float alpha = gfx.Alpha();
-      if (shimmer) {
-        // The quad counter grows by 2 before each cell, the column counter by 1 at each column.
-        if (chunkFirst < 0 || before < chunkFirst || before >= chunkFirst + kChunk) {
-          chunkFirst = before;
-          for (int n = 0; n < kChunk; ++n) angles[n] = green + 2.0 * static_cast<double>(before + n + 1);
-          SinDegMany(angles, sines, kChunk);
+    Graphics::QuadWriter quads(gfx);
+    const int rows = grid.Rows();
+    ForCheckerboardColumns([&](int i, int jLo, int jHi, long long before) {
+      const float cosine = shimmer ? CosDeg(i - ce + 1) : 0;
+      const float* xs = grid.x.data() + K(i, 0);  // column i; column i + 1 is `rows` further on
+      const float* ys = grid.y.data() + K(i, 0);
+      for (int first = jLo; first <= jHi; first += 2 * kChunk) {
+        const int count = std::min((jHi - first) / 2 + 1, kChunk);
+        const long long firstBefore = before + (first - jLo) / 2;
+        if (shimmer) {
+          for (int n = 0; n < count; ++n) angles[n] = green + 2.0 * static_cast<double>(firstBefore + n + 1);
+          SinDegMany(angles, sines, count);
         }
-        if (i != cosineColumn) {
-          cosineColumn = i;
-          cosine = CosDeg(i - ce + 1);
+        for (int n = 0; n < count; ++n) {
+          const int j = first + 2 * n;
+          // Corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
+          const float quad[8] = {xs[j] - scrollX,        ys[j] - scrollY,        xs[j + rows] - scrollX,
+                                 ys[j + rows] - scrollY, xs[j + rows + 1] - scrollX, ys[j + rows + 1] - scrollY,
+                                 xs[j + 1] - scrollX,    ys[j + 1] - scrollY};
+          quads.Put(quad, shimmer ? opacity - 0.25f * (sines[n] + cosine) : fixedAlpha);
         }
-        alpha = opacity - 0.25f * (sines[before - chunkFirst] + cosine);
       }
-      CellCorners(i, j, quad);
-      if (quads) {
-        quads->Put(quad, alpha);
-        return;
-      }
-      gfx.SetAlpha(alpha);
-      gfx.Quad(quad);
     });
   }
 

@@ -250,11 +250,6 @@ void Graphics::GetColor(int& r, int& g, int& b) const {
   b = b_;
 }
 
-float Graphics::ClampAlpha(float alpha) {
-  if (!(alpha >= 0)) return 0;  // also catches NaN
-  return alpha > 1 ? 1 : alpha;
-}
-
 void Graphics::SetAlpha(float alpha) { alpha_ = ClampAlpha(alpha); }
 
 void Graphics::SetBlend(int mode) {
@@ -450,37 +445,6 @@ void Graphics::PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0,
   WriteQuad(verts_->data() + baseV, idx_->data() + baseI, static_cast<std::uint32_t>(baseV), xy, rgba, u0, v0, u1, v1);
 }
 
-void Graphics::WriteQuad(Vertex* out, std::uint32_t* index, std::uint32_t base, const float* xy, std::uint32_t rgba,
-                         float u0, float v0, float u1, float v1) {
-  if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0 && (reinterpret_cast<std::uintptr_t>(index) & 7) == 0) {
-    const float c = std::bit_cast<float>(rgba);
-    float* f = reinterpret_cast<float*>(out);
-    _mm_stream_ps(f, _mm_setr_ps(xy[0], xy[1], u0, v0));
-    _mm_stream_ps(f + 4, _mm_setr_ps(c, xy[2], xy[3], u1));
-    _mm_stream_ps(f + 8, _mm_setr_ps(v0, c, xy[4], xy[5]));
-    _mm_stream_ps(f + 12, _mm_setr_ps(u1, v1, c, xy[6]));
-    _mm_stream_ps(f + 16, _mm_setr_ps(xy[7], u0, v1, c));
-    auto pair = [](std::uint32_t a, std::uint32_t b) {
-      return static_cast<long long>(a | (static_cast<std::uint64_t>(b) << 32));
-    };
-    auto* pairs = reinterpret_cast<long long*>(index);
-    _mm_stream_si64(pairs, pair(base, base + 1));
-    _mm_stream_si64(pairs + 1, pair(base + 2, base));
-    _mm_stream_si64(pairs + 2, pair(base + 2, base + 3));
-    return;
-  }
-  out[0] = {xy[0], xy[1], u0, v0, rgba};
-  out[1] = {xy[2], xy[3], u1, v0, rgba};
-  out[2] = {xy[4], xy[5], u1, v1, rgba};
-  out[3] = {xy[6], xy[7], u0, v1, rgba};
-  index[0] = base;
-  index[1] = base + 1;
-  index[2] = base + 2;
-  index[3] = base;
-  index[4] = base + 2;
-  index[5] = base + 3;
-}
-
 void Graphics::PushSolidQuad(const float* xy, std::uint32_t rgba) {
   float u, v;
   WhiteUv(u, v);
@@ -531,14 +495,7 @@ void Graphics::PushSegment(float x1, float y1, float x2, float y2, float width, 
   out[1] = {x2 + ex + nx, y2 + ey + ny, u, v, c2};
   out[2] = {x2 + ex - nx, y2 + ey - ny, u, v, c2};
   out[3] = {x1 - ex - nx, y1 - ey - ny, u, v, c1};
-  const auto base = static_cast<std::uint32_t>(baseV);
-  std::uint32_t* index = idx_->data() + baseI;
-  index[0] = base;
-  index[1] = base + 1;
-  index[2] = base + 2;
-  index[3] = base;
-  index[4] = base + 2;
-  index[5] = base + 3;
+  PutQuadIndices(idx_->data() + baseI, static_cast<std::uint32_t>(baseV));
 }
 
 void Graphics::Record(DrawRecord::Kind kind, std::vector<float> points, const Image* image, int frame,

@@ -267,7 +267,10 @@ class Graphics {
   }
   void SetAlpha(float alpha);
   // The alpha SetAlpha sets for a value: 0 to 1, and 0 for anything that is not a number.
-  static float ClampAlpha(float alpha);
+  static float ClampAlpha(float alpha) {
+    if (!(alpha >= 0)) return 0;  // also catches NaN
+    return alpha > 1 ? 1 : alpha;
+  }
   float Alpha() const { return alpha_; }
   void SetBlend(int mode);
   int Blend() const { return blend_; }
@@ -520,9 +523,38 @@ class Graphics {
   void PrepareImageCopies(TextureId texture, const ImageCell& cell, int count);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
-  // One quad's four vertices and six indices at the given places, the first vertex numbered `base`.
+  // One quad's four vertices and six indices at the given places, the first vertex numbered `base`
+  // (written here, where the grid's checkerboards, tens of thousands of quads a frame, can inline it).
   static void WriteQuad(Vertex* out, std::uint32_t* index, std::uint32_t base, const float* xy, std::uint32_t rgba,
-                        float u0, float v0, float u1, float v1);
+                        float u0, float v0, float u1, float v1) {
+    if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0 && (reinterpret_cast<std::uintptr_t>(index) & 7) == 0) {
+      const float c = std::bit_cast<float>(rgba);
+      float* f = reinterpret_cast<float*>(out);
+      _mm_stream_ps(f, _mm_setr_ps(xy[0], xy[1], u0, v0));
+      _mm_stream_ps(f + 4, _mm_setr_ps(c, xy[2], xy[3], u1));
+      _mm_stream_ps(f + 8, _mm_setr_ps(v0, c, xy[4], xy[5]));
+      _mm_stream_ps(f + 12, _mm_setr_ps(u1, v1, c, xy[6]));
+      _mm_stream_ps(f + 16, _mm_setr_ps(xy[7], u0, v1, c));
+      auto pair = [](std::uint32_t a, std::uint32_t b) {
+        return static_cast<long long>(a | (static_cast<std::uint64_t>(b) << 32));
+      };
+      auto* pairs = reinterpret_cast<long long*>(index);
+      _mm_stream_si64(pairs, pair(base, base + 1));
+      _mm_stream_si64(pairs + 1, pair(base + 2, base));
+      _mm_stream_si64(pairs + 2, pair(base + 2, base + 3));
+      return;
+    }
+    out[0] = {xy[0], xy[1], u0, v0, rgba};
+    out[1] = {xy[2], xy[3], u1, v0, rgba};
+    out[2] = {xy[4], xy[5], u1, v1, rgba};
+    out[3] = {xy[6], xy[7], u0, v1, rgba};
+    PutQuadIndices(index, base);
+  }
+  // A quad's two triangles, (0, 1, 2) and (0, 2, 3) of its vertices from `base`.
+  static void PutQuadIndices(std::uint32_t* index, std::uint32_t base) {
+    const std::uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+    for (int n = 0; n < 6; ++n) index[n] = base + corners[n];
+  }
   void PushSolidQuad(const float* xy, std::uint32_t rgba);
   void PushFan(const float* xy, int count, std::uint32_t rgba);
   void Record(DrawRecord::Kind kind, std::vector<float> points, const Image* image = nullptr,

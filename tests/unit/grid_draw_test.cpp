@@ -277,6 +277,27 @@ TEST_F(GridDrawTest, CheckerboardsFillHalfTheCellsCornerByCorner) {
   }
 }
 
+// Columns of 150 cells, whose shimmer sines are worked out in several pieces: every cell has its
+// corners, in order, and its alpha to the bit from the count of cells before it and its column.
+TEST_F(GridDrawTest, ShimmerOfTallColumnsCountsEveryCell) {
+  Field(0, 1024, 1200, 1024, 1200);  // 256 x 300 cells of 4 pixels, all on screen, at rest
+  game.settings.gridOpacity = 0.75f;
+  game.cycling.green = 130;
+  const auto shimmer = Record(17);
+  ASSERT_EQ(shimmer.size(), 256u * 150u);
+  for (std::size_t n = 0; n < shimmer.size(); ++n) {
+    const std::vector<float>& p = shimmer[n].points;
+    ASSERT_EQ(p.size(), 8u);
+    const int i = static_cast<int>(p[0]) / 4, j = static_cast<int>(p[1]) / 4;
+    ASSERT_EQ(i, static_cast<int>(n / 150)) << "cell " << n;
+    ASSERT_EQ(j, 2 * static_cast<int>(n % 150) + i % 2) << "cell " << n;
+    const float corners[8] = {4.0f * i, 4.0f * j, 4.0f * (i + 1), 4.0f * j, 4.0f * (i + 1), 4.0f * (j + 1), 4.0f * i, 4.0f * (j + 1)};
+    for (int c = 0; c < 8; ++c) ASSERT_EQ(p[c], corners[c]) << "cell " << n;
+    const float alpha = 0.75f - 0.25f * (SinDeg(130 + 2.0 * static_cast<double>(n + 1)) + CosDeg(i + 1));
+    ASSERT_EQ(shimmer[n].alpha, Graphics::ClampAlpha(alpha)) << "cell " << n;
+  }
+}
+
 TEST_F(GridDrawTest, SpiralsWindOverEveryInteriorPointAndAdvanceTheirPhases) {
   game.grid.gridPhaseSpiral = 357;
   game.grid.gridPhaseFold = 359.98f;
