@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "effects/grid.h"
 #include "platform/degmath.h"
@@ -761,9 +760,10 @@ struct GridDraw {
         for (int n = 0; n < count; ++n) {
           const int j = first + 2 * n;
           // Corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
-          const float quad[8] = {xs[j] - scrollX,        ys[j] - scrollY,        xs[j + rows] - scrollX,
-                                 ys[j + rows] - scrollY, xs[j + rows + 1] - scrollX, ys[j + rows + 1] - scrollY,
-                                 xs[j + 1] - scrollX,    ys[j + 1] - scrollY};
+          const float quad[8] = {xs[j] - scrollX,            ys[j] - scrollY,
+                                 xs[j + rows] - scrollX,     ys[j + rows] - scrollY,
+                                 xs[j + rows + 1] - scrollX, ys[j + rows + 1] - scrollY,
+                                 xs[j + 1] - scrollX,        ys[j + 1] - scrollY};
           quads.Put(quad, shimmer ? opacity - 0.25f * (sines[n] + cosine) : fixedAlpha);
         }
       }
