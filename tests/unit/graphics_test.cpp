@@ -607,9 +607,8 @@ TEST(RectsTest, DrawsWhatDrawingEachRectangleInTurnDraws) {
 
 // Triangles handed over together give the device what Triangle for each gives, bit for bit, first
 // in the frame, after an image or after a lone triangle (so the batch's vertices and indices start
-// at every offset from the boundaries the fast writes need), a few or so many that they go to the
-// device in several batches, in one call or in pieces of odd sizes that leave batches part full; a
-// recorder sees every one.
+// at different offsets), a few or so many that they go to the device in several batches, in one call
+// or in pieces of odd sizes that leave batches part full; a recorder sees every one.
 TEST(TrianglesTest, DrawTheSameAsDrawingEachTriangleInTurn) {
   const std::uint8_t rgb[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
   enum Before { kNothing, kImage, kTriangle };
@@ -620,23 +619,23 @@ TEST(TrianglesTest, DrawTheSameAsDrawingEachTriangleInTurn) {
     for (const auto& [piece, before, recording] :
          {std::tuple{count, kImage, false}, {count, kImage, true}, {253, kImage, false}, {253, kImage, true},
           {count, kNothing, false}, {count, kTriangle, false}, {253, kTriangle, false}, {7, kNothing, false}}) {
-        const std::size_t extra = before == kImage ? 4 : before == kTriangle ? 3 : 0;
-        auto draw = [&](bool together) {
-          return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
-            if (before == kImage) gfx.DrawImage(image, 5, 5);
-            if (before == kTriangle) gfx.Triangle(xy.data() + 6, rgb);
-            if (together) {
-              for (int first = 0; first < count; first += piece)
-                gfx.Triangles(xy.data() + 6 * first, std::min(piece, count - first), rgb);
-              return;
-            }
-            for (int n = 0; n < count; ++n) gfx.Triangle(xy.data() + 6 * n, rgb);
-          });
-        };
-        const CapturedFrame together = draw(true), apart = draw(false);
-        EXPECT_EQ(together.vertices.size(), extra + 3u * count);
-        EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
-        ExpectSameFrame(together, apart);
+      const std::size_t extra = before == kImage ? 4 : before == kTriangle ? 3 : 0;
+      auto draw = [&](bool together) {
+        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+          if (before == kImage) gfx.DrawImage(image, 5, 5);
+          if (before == kTriangle) gfx.Triangle(xy.data() + 6, rgb);
+          if (together) {
+            for (int first = 0; first < count; first += piece)
+              gfx.Triangles(xy.data() + 6 * first, std::min(piece, count - first), rgb);
+            return;
+          }
+          for (int n = 0; n < count; ++n) gfx.Triangle(xy.data() + 6 * n, rgb);
+        });
+      };
+      const CapturedFrame together = draw(true), apart = draw(false);
+      EXPECT_EQ(together.vertices.size(), extra + 3u * count);
+      EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
+      ExpectSameFrame(together, apart);
     }
   }
 }
