@@ -191,9 +191,11 @@ bool Graphics::OpenDisplay(const DisplayRequest& request) {
   indices_.clear();
   linePoints_.clear();
   copies_.clear();
+  triangles_.clear();
   if (!backend_.Open(request)) return false;
   lineRuns_ = backend_.DrawsLineRuns();
   imageCopies_ = backend_.DrawsImageCopies();
+  plainTriangles_ = backend_.DrawsPlainTriangles();
   width_ = request.width;
   height_ = request.height;
   viewport_ = {0, 0, width_, height_};
@@ -220,6 +222,7 @@ void Graphics::Cls() {
   indices_.clear();
   linePoints_.clear();
   copies_.clear();
+  triangles_.clear();
   backend_.Clear();
 }
 
@@ -329,7 +332,7 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
     return;
   }
   BatchState wanted{blend_, texture ? texture : (batchHasWhite_ ? batch_.texture : whiteTexture_), viewport_};
-  if (!(wanted == batch_) || !linePoints_.empty() || !copies_.empty() ||
+  if (!(wanted == batch_) || !linePoints_.empty() || !copies_.empty() || !triangles_.empty() ||
       static_cast<int>(vertices_.size()) + vertexCount > kCachedBatchVertices ||
       indices_.size() + static_cast<std::size_t>(indexCount) > static_cast<std::size_t>(kCachedBatchVertices) * 3) {
     Flush();
@@ -345,7 +348,7 @@ void Graphics::Prepare(TextureId texture, int vertexCount, int indexCount) {
 // as the triangles before them, but a batch holds only one of the two.
 void Graphics::PrepareLineRun(int pointCount) {
   const BatchState wanted{blend_, batch_.texture, viewport_};
-  if (!(wanted == batch_) || !indices_.empty() || !copies_.empty() ||
+  if (!(wanted == batch_) || !indices_.empty() || !copies_.empty() || !triangles_.empty() ||
       static_cast<long long>(linePoints_.size()) + pointCount > kCachedBatchLinePoints) {
     Flush();
     batch_ = wanted;
@@ -356,10 +359,22 @@ void Graphics::PrepareLineRun(int pointCount) {
 void Graphics::PrepareImageCopies(TextureId texture, const ImageCell& cell, int count) {
   const BatchState wanted{blend_, texture, viewport_};
   if (!(wanted == batch_) || !(cell == copyCell_) || !indices_.empty() || !linePoints_.empty() ||
-      static_cast<long long>(copies_.size()) + count > kCachedBatchCopies) {
+      !triangles_.empty() || static_cast<long long>(copies_.size()) + count > kCachedBatchCopies) {
     Flush();
     batch_ = wanted;
     copyCell_ = cell;
+  }
+}
+
+// Plain triangles draw untextured, like line runs, so they keep the batch's texture; a batch of them
+// has one set of corner colours.
+void Graphics::PreparePlainTriangles(const TriangleColours& colours, int count) {
+  const BatchState wanted{blend_, batch_.texture, viewport_};
+  if (!(wanted == batch_) || !(colours == triangleColours_) || !indices_.empty() || !linePoints_.empty() ||
+      !copies_.empty() || static_cast<long long>(triangles_.size()) + count > kCachedBatchTriangles) {
+    Flush();
+    batch_ = wanted;
+    triangleColours_ = colours;
   }
 }
 
@@ -425,6 +440,11 @@ void Graphics::Flush() {
     backend_.DrawImageCopies(batch_, copyCell_, copies_.data(), static_cast<int>(copies_.size()));
     ++drawCallsThisFrame_;
     copies_.clear();
+  }
+  if (!triangles_.empty()) {
+    backend_.DrawPlainTriangles(batch_, triangleColours_, triangles_.data(), static_cast<int>(triangles_.size()));
+    ++drawCallsThisFrame_;
+    triangles_.clear();
   }
   if (!indices_.empty()) {
     _mm_sfence();  // quads were written past the cache
@@ -976,6 +996,19 @@ void Graphics::Triangle(const float* xy, const std::uint8_t* rgb) {
 }
 
 void Graphics::Triangles(const float* xy, int count, const std::uint8_t* rgb) {
+  if (UsesPlainTriangles() && !recorder_) {
+    const TriangleColours colours{{OpaqueRgba(rgb), OpaqueRgba(rgb + 3), OpaqueRgba(rgb + 6)}};
+    for (int first = 0; first < count;) {
+      const int n = std::min(count - first, kCachedBatchTriangles);
+      PreparePlainTriangles(colours, n);
+      const std::size_t base = triangles_.size();
+      triangles_.resize(base + static_cast<std::size_t>(n));
+      std::memcpy(triangles_.data() + base, xy + 6 * static_cast<std::size_t>(first),
+                  sizeof(PlainTriangle) * static_cast<std::size_t>(n));
+      first += n;
+    }
+    return;
+  }
   for (int first = 0; first < count;) {
     const int n = std::min(count - first, kShapesPerRun);
     TriangleRun run;

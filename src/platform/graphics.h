@@ -144,6 +144,19 @@ struct ImageCell {
   bool operator==(const ImageCell&) const = default;
 };
 
+// One triangle for a device that colours triangles itself: its three corners (x0, y0, x1, y1, x2, y2,
+// frame coordinates), twenty-four bytes a triangle instead of three vertices and three indices.
+struct PlainTriangle {
+  float xy[6];
+};
+using PlainTriangleBuffer = BatchBuffer<PlainTriangle>;
+
+// The corner colours every triangle in a batch of plain triangles has, corner n in rgba[n].
+struct TriangleColours {
+  std::uint32_t rgba[3] = {0, 0, 0};
+  bool operator==(const TriangleColours&) const = default;
+};
+
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const Viewport&) const = default;
@@ -196,6 +209,13 @@ class GraphicsBackend {
   // (right, top), (right, bottom), (left, bottom), as the triangles (0, 1, 2) and (0, 2, 3).
   virtual void DrawImageCopies(const BatchState& /*state*/, const ImageCell& /*cell*/, const ImageCopy* /*copies*/,
                                int /*count*/) {}
+  // Whether the open display colours triangles itself from their corners (DrawPlainTriangles). When it
+  // does not, Graphics sends them as vertices.
+  virtual bool DrawsPlainTriangles() const { return false; }
+  // Draws `count` triangles, corner n of each in the colour colours.rgba[n]; only the state's blend
+  // mode and viewport apply, the triangles are untextured.
+  virtual void DrawPlainTriangles(const BatchState& /*state*/, const TriangleColours& /*colours*/,
+                                  const PlainTriangle* /*triangles*/, int /*count*/) {}
 };
 
 // An image: one texture holding `frames` cells of cellWidth x cellHeight, laid out left to right then
@@ -361,6 +381,8 @@ class Graphics {
   static constexpr int kCachedBatchLinePoints = 1 << 15;
   // And for image copies; DrawImagesEach writes its copies this many at a time.
   static constexpr int kCachedBatchCopies = 1 << 13;
+  // And for plain triangles.
+  static constexpr int kCachedBatchTriangles = 1 << 14;
   // A QuadWriter hands its quads to the device this many at a time (a little faster than a whole
   // batch of them, measured); Triangles makes room in the batch for this many at a time.
   static constexpr int kShapesPerRun = 8192;
@@ -371,7 +393,8 @@ class Graphics {
   void Quad(const float* xy);  // four corners in order, current colour and alpha
   void Triangle(const float* xy, const std::uint8_t* rgb);  // three corners, opaque vertex colours
   // `count` triangles in the same corner colours, six coordinates each in xy (x0 y0 x1 y1 x2 y2),
-  // written straight into the batch: the same as Triangle for each in turn.
+  // written straight into the batch: the same as Triangle for each in turn. A device that colours
+  // triangles itself gets just their corners.
   void Triangles(const float* xy, int count, const std::uint8_t* rgb);
   // Quads in the current colour, each with its own alpha, written straight into the batch: Put(xy,
   // alpha) is the same as SetAlpha(alpha) and Quad(xy), and leaves the alpha as that leaves it.
@@ -521,6 +544,8 @@ class Graphics {
   void PrepareLineRun(int pointCount);
   bool UsesImageCopies() const { return imageCopies_ && !sorting_; }
   void PrepareImageCopies(TextureId texture, const ImageCell& cell, int count);
+  bool UsesPlainTriangles() const { return plainTriangles_ && !sorting_; }
+  void PreparePlainTriangles(const TriangleColours& colours, int count);
   void PushSegment(float x1, float y1, float x2, float y2, float width, std::uint32_t c1, std::uint32_t c2);
   void PushQuad(const float* xy, std::uint32_t rgba, float u0, float v0, float u1, float v1);
   // One quad's four vertices and six indices at the given places, the first vertex numbered `base`
@@ -591,6 +616,11 @@ class Graphics {
   bool imageCopies_ = false;
   ImageCopyBuffer copies_;
   ImageCell copyCell_;
+  // Triangles for a device that colours them itself (see PlainTriangle): a batch holds these, all in
+  // the same corner colours, or one of the kinds above.
+  bool plainTriangles_ = false;
+  PlainTriangleBuffer triangles_;
+  TriangleColours triangleColours_;
   VertexBuffer* verts_ = &vertices_;  // where primitives go now
   IndexBuffer* idx_ = &indices_;
 

@@ -147,6 +147,22 @@ TEST_F(GridStylesOnScreen, ImagesBuiltByTheDriverLookLikeImagesBuiltAsTriangles)
   }
 }
 
+// Where the driver can colour triangles itself, the folded style's triangles go to it as their corners;
+// the picture must be the one the vertices Graphics builds give.
+TEST_F(GridStylesOnScreen, TrianglesColouredByTheDriverLookLikeTrianglesSentAsVertices) {
+  OpenWindow(1024, 768);
+  if (!Ready()) return;
+  Game& g = game();
+  std::printf("the driver %s plain triangles\n", rig_->backend.DrawsPlainTriangles() ? "draws" : "cannot draw");
+  if (!rig_->backend.DrawsPlainTriangles()) GTEST_SKIP() << "this OpenGL driver cannot draw plain triangles";
+  ExpectSameBothWays(
+      "triangles_18", [&](bool plain) { rig_->backend.allowPlainTriangles = plain; },
+      [&] {
+        Bend(g.grid);
+        g.grid.gridPhaseFold = 40;  // the fold moves on with every drawing: the same one both ways
+        DrawGrid(g, 18, false);
+      });
+}
 
 }  // namespace
 }  // namespace qv

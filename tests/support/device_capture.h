@@ -1,5 +1,6 @@
-// What reaches a drawing device, for tests that compare the two ways lines and images can go there:
-// as triangles Graphics builds, or as runs of points and image copies the device builds quads from.
+// What reaches a drawing device, for tests that compare the two ways lines, images and triangles can
+// go there: as triangles Graphics builds, or as runs of points, image copies and corners the device
+// builds them from.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,14 @@
 #include "platform/headless/headless_graphics.h"
 
 namespace qv::test {
+
+// What the OpenGL device's triangle shader builds from plain triangles: corner n of each in colour n,
+// with no texture coordinates (left at 0).
+inline void ExpandPlainTriangles(const TriangleColours& colours, const PlainTriangle* triangles, int count,
+                                 std::vector<Vertex>& vertices) {
+  for (int n = 0; n < count; ++n)
+    for (int c = 0; c < 3; ++c) vertices.push_back({triangles[n].xy[2 * c], triangles[n].xy[2 * c + 1], 0, 0, colours.rgba[c]});
+}
 
 // What the OpenGL device's image shader builds from image copies, step for step: the four corners of
 // every copy's quad in the order Graphics writes them, with their texture coordinates, and the
@@ -34,9 +43,10 @@ inline void ExpandImageCopies(const ImageCell& cell, const ImageCopy* copies, in
 // from them.
 class CapturingBackend : public HeadlessGraphicsBackend {
  public:
-  explicit CapturingBackend(bool lineRuns = false, bool imageCopies = false) {
+  explicit CapturingBackend(bool lineRuns = false, bool imageCopies = false, bool plainTriangles = false) {
     drawsLineRuns = lineRuns;
     drawsImageCopies = imageCopies;
+    drawsPlainTriangles = plainTriangles;
   }
   void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
             int indexCount) override {
@@ -54,6 +64,14 @@ class CapturingBackend : public HeadlessGraphicsBackend {
     ExpandImageCopies(cell, copies, count, static_cast<std::uint32_t>(vertices.size()), vertices, indices);
     textures.insert(textures.end(), 4 * static_cast<std::size_t>(count), state.texture);
     HeadlessGraphicsBackend::DrawImageCopies(state, cell, copies, count);
+  }
+  void DrawPlainTriangles(const BatchState& state, const TriangleColours& colours, const PlainTriangle* triangles,
+                          int count) override {
+    for (std::uint32_t k = 0; k < 3 * static_cast<std::uint32_t>(count); ++k)
+      indices.push_back(static_cast<std::uint32_t>(vertices.size()) + k);
+    ExpandPlainTriangles(colours, triangles, count, vertices);
+    textures.insert(textures.end(), 3 * static_cast<std::size_t>(count), state.texture);
+    HeadlessGraphicsBackend::DrawPlainTriangles(state, colours, triangles, count);
   }
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -100,13 +118,15 @@ inline bool SameCorner(const Vertex& a, const Vertex& b) {
 }
 
 
-// Every corner the device draws in the order it draws them: triangle vertices as sent, line runs and
-// image copies (where `shaders` lets the device take them) as the device builds them.
+// Every corner the device draws in the order it draws them: triangle vertices as sent, line runs,
+// image copies and plain triangles (where `shaders` lets the device take them) as the device builds
+// them.
 class CornerBackend : public HeadlessGraphicsBackend {
  public:
   explicit CornerBackend(bool shaders) {
     drawsLineRuns = shaders;
     drawsImageCopies = shaders;
+    drawsPlainTriangles = shaders;
   }
   void Draw(const BatchState& state, const Vertex* v, int vertexCount, const std::uint32_t* idx,
             int indexCount) override {
@@ -122,6 +142,11 @@ class CornerBackend : public HeadlessGraphicsBackend {
     std::vector<std::uint32_t> indices;
     ExpandImageCopies(cell, copies, count, 0, corners, indices);
     HeadlessGraphicsBackend::DrawImageCopies(state, cell, copies, count);
+  }
+  void DrawPlainTriangles(const BatchState& state, const TriangleColours& colours, const PlainTriangle* triangles,
+                          int count) override {
+    ExpandPlainTriangles(colours, triangles, count, corners);
+    HeadlessGraphicsBackend::DrawPlainTriangles(state, colours, triangles, count);
   }
   std::vector<Vertex> corners;
 };

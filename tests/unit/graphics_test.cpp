@@ -438,15 +438,17 @@ struct CapturedFrame {
   std::vector<std::uint32_t> indices;
   std::vector<TextureId> textures;
   std::vector<DrawRecord> records;
+  int drawCalls = 0;
 };
 
 template <typename Draw>
-CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw draw, bool copies = false) {
+CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw draw, bool copies = false,
+                           bool plainTriangles = false) {
   RgbaImage pixels;
   pixels.width = imageWidth;
   pixels.height = imageHeight;
   pixels.pixels.assign(static_cast<std::size_t>(imageWidth) * imageHeight * 4, 255);
-  CapturingBackend backend(false, copies);
+  CapturingBackend backend(false, copies, plainTriangles);
   Graphics gfx(backend);
   gfx.OpenDisplay({1024, 768, 32, 60, true});
   const ImageHandle image = gfx.ImageFromPixels(pixels, imageWidth, imageHeight, 1);
@@ -457,6 +459,7 @@ CapturedFrame CaptureFrame(int imageWidth, int imageHeight, bool recording, Draw
   frame.vertices = backend.vertices;
   frame.indices = backend.indices;
   frame.textures = backend.textures;
+  frame.drawCalls = gfx.DrawCallsLastFrame();
   return frame;
 }
 
@@ -636,6 +639,52 @@ TEST(TrianglesTest, DrawTheSameAsDrawingEachTriangleInTurn) {
       EXPECT_EQ(together.vertices.size(), extra + 3u * count);
       EXPECT_EQ(together.records.size(), recording ? count + 1u : 0u);
       ExpectSameFrame(together, apart);
+    }
+  }
+}
+
+// On a device that colours triangles itself, Triangles sends their corners alone, and the device
+// builds the same corners in the same colours, in the same place among what is drawn before and
+// after them, as Triangle for each gives any device. They go in as few batches as their number allows
+// (a lone Triangle and a change of colours each start another), and a recorder still sees every one.
+TEST(TrianglesTest, ADeviceThatColoursThemGetsTheSameCorners) {
+  const std::uint8_t rgb[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90}, other[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  constexpr int kMany = 2 * Graphics::kCachedBatchTriangles + 5;
+  for (const int count : {6, kMany}) {
+    std::vector<float> xy(6 * static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n)
+      for (int c = 0; c < 6; ++c) xy[6 * n + c] = 13.5f * static_cast<float>(n % 1000) - 3.25f * c + n / 1000;
+    for (const bool recording : {false, true}) {
+      auto draw = [&](bool plain) {
+        return CaptureFrame(4, 4, recording, [&](Graphics& gfx, const ImageHandle& image) {
+          gfx.DrawImage(image, 5, 5);
+          gfx.SetBlend(kAddBlend);
+          if (plain) {
+            for (int first = 0; first < count; first += 253) gfx.Triangles(xy.data() + 6 * first, std::min(253, count - first), rgb);
+          } else {
+            for (int n = 0; n < count; ++n) gfx.Triangle(xy.data() + 6 * n, rgb);
+          }
+          gfx.Triangle(xy.data(), other);
+          if (plain) {
+            gfx.Triangles(xy.data() + 6, 3, other);
+          } else {
+            for (int n = 1; n < 4; ++n) gfx.Triangle(xy.data() + 6 * n, other);
+          }
+          gfx.Line(0, 0, 30, 40);
+        }, false, plain);
+      };
+      const CapturedFrame plain = draw(true), vertices = draw(false);
+      ASSERT_EQ(plain.vertices.size(), vertices.vertices.size());
+      for (std::size_t k = 0; k < plain.vertices.size(); ++k)
+        ASSERT_TRUE(SameCorner(plain.vertices[k], vertices.vertices[k])) << "corner " << k;
+      EXPECT_EQ(plain.indices, vertices.indices);
+      EXPECT_EQ(plain.textures, vertices.textures);
+      EXPECT_EQ(plain.records.size(), recording ? count + 6u : 0u);
+      // The image, the triangles, the lone one, the other three, the line.
+      const int batches = (count + Graphics::kCachedBatchTriangles - 1) / Graphics::kCachedBatchTriangles;
+      if (!recording) {
+        EXPECT_EQ(plain.drawCalls, 1 + batches + 1 + 1 + 1);
+      }
     }
   }
 }

@@ -382,13 +382,17 @@ TEST_F(GridDrawTest, EveryStyleCostsAtMostFourDrawCalls) {
   for (int style = 0; style <= 20; ++style) {
     hp.gfx.Cls();
     hp.gfx.Flip(true);
-    const long long before = hp.backend.verticesSent() + hp.backend.linePointsSent() + hp.backend.imageCopiesSent();
+    auto sent = [&] {
+      const HeadlessGraphicsBackend& b = hp.backend;
+      return b.verticesSent() + b.linePointsSent() + b.imageCopiesSent() + b.trianglesSent();
+    };
+    const long long before = sent();
     DrawGrid(game, style, false);
     hp.gfx.Flush();
     EXPECT_LE(hp.gfx.DrawCallsThisFrame(), 4) << "style " << style;
     if (style < 20) {
       EXPECT_GE(hp.gfx.DrawCallsThisFrame(), 1) << "style " << style;
-      EXPECT_GT(hp.backend.verticesSent() + hp.backend.linePointsSent() + hp.backend.imageCopiesSent(), before) << "style " << style;
+      EXPECT_GT(sent(), before) << "style " << style;
     } else {
       EXPECT_EQ(hp.gfx.DrawCallsThisFrame(), 0);
     }

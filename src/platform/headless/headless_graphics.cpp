@@ -41,17 +41,23 @@ bool HeadlessGraphicsBackend::GrabFrame(TextureId& texture, int, int, int w, int
 void HeadlessGraphicsBackend::Draw(const BatchState& state, const Vertex*, int vertexCount, const std::uint32_t*,
                                    int indexCount) {
   verticesSent_ += vertexCount;
-  if (keepBatches) batches_.push_back({state, vertexCount, indexCount, 0, 0});
+  if (keepBatches) batches_.push_back({state, vertexCount, indexCount, 0, 0, 0});
 }
 
 void HeadlessGraphicsBackend::DrawLineRuns(const BatchState& state, const LinePoint*, int pointCount) {
   linePointsSent_ += pointCount;
-  if (keepBatches) batches_.push_back({state, 0, 0, pointCount, 0});
+  if (keepBatches) batches_.push_back({state, 0, 0, pointCount, 0, 0});
 }
 
 void HeadlessGraphicsBackend::DrawImageCopies(const BatchState& state, const ImageCell&, const ImageCopy*, int count) {
   imageCopiesSent_ += count;
-  if (keepBatches) batches_.push_back({state, 0, 0, 0, count});
+  if (keepBatches) batches_.push_back({state, 0, 0, 0, count, 0});
+}
+
+void HeadlessGraphicsBackend::DrawPlainTriangles(const BatchState& state, const TriangleColours&, const PlainTriangle*,
+                                                 int count) {
+  trianglesSent_ += count;
+  if (keepBatches) batches_.push_back({state, 0, 0, 0, 0, count});
 }
 
 }  // namespace qv

@@ -19,6 +19,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
     int indexCount = 0;
     int linePointCount = 0;  // a batch of line runs has these instead of vertices
     int imageCopyCount = 0;  // a batch of image copies has these instead
+    int triangleCount = 0;   // a batch of plain triangles has these instead
   };
 
   // Sizes the pretend desktop offers: full-screen modes by (width, height, depth) and the largest window.
@@ -30,6 +31,8 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   bool drawsLineRuns = true;
   // Whether it takes images as copies of a cell, as such a device does (off: as triangles).
   bool drawsImageCopies = true;
+  // Whether it takes triangles as their corners, as such a device does (off: as vertices).
+  bool drawsPlainTriangles = true;
   // Called after each presented frame: tests look at the whole program between its frames.
   std::function<void()> onPresent;
 
@@ -50,6 +53,9 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
   bool DrawsImageCopies() const override { return drawsImageCopies; }
   void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override;
+  bool DrawsPlainTriangles() const override { return drawsPlainTriangles; }
+  void DrawPlainTriangles(const BatchState& state, const TriangleColours& colours, const PlainTriangle* triangles,
+                          int count) override;
 
   const DisplayRequest& opened() const { return opened_; }
   int opens() const { return opens_; }
@@ -57,6 +63,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   long long verticesSent() const { return verticesSent_; }
   long long linePointsSent() const { return linePointsSent_; }
   long long imageCopiesSent() const { return imageCopiesSent_; }
+  long long trianglesSent() const { return trianglesSent_; }
   int presents() const { return presents_; }
   int lastPresentVsync() const { return lastVsync_; }
 
@@ -69,6 +76,7 @@ class HeadlessGraphicsBackend : public GraphicsBackend {
   long long verticesSent_ = 0;
   long long linePointsSent_ = 0;
   long long imageCopiesSent_ = 0;
+  long long trianglesSent_ = 0;
   int presents_ = 0;
   int lastVsync_ = -1;
 };

@@ -138,6 +138,9 @@ bool GlBackend::Open(const DisplayRequest& request) {
     fault.clear();
     if (!imageCopies_.SetUp(fault) && !fault.empty())
       std::fprintf(stderr, "quorvax: images are drawn as triangles: %s\n", fault.c_str());
+    fault.clear();
+    if (!plainTriangles_.SetUp(fault) && !fault.empty())
+      std::fprintf(stderr, "quorvax: triangles are sent as vertices: %s\n", fault.c_str());
   } else {
     // Keep the window and its context (and so every texture) and change its size or mode.
     SDL_SetWindowFullscreen(window_, 0);
@@ -365,6 +368,14 @@ void GlBackend::DrawImageCopies(const BatchState& state, const ImageCell& cell, 
   ApplyViewport(state.viewport);
   ApplyTexture(state.texture);
   imageCopies_.Draw(cell, copies, count);
+}
+
+void GlBackend::DrawPlainTriangles(const BatchState& state, const TriangleColours& colours,
+                                   const PlainTriangle* triangles, int count) {
+  if (!window_ || count <= 0) return;
+  ApplyBlend(state.blend);
+  ApplyViewport(state.viewport);
+  plainTriangles_.Draw(colours, triangles, count);
 }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/sdl/gl_image_copies.h"
 #include "platform/sdl/gl_line_runs.h"
+#include "platform/sdl/gl_plain_triangles.h"
 
 namespace qv {
 
@@ -53,11 +54,15 @@ class GlBackend : public GraphicsBackend {
   void DrawLineRuns(const BatchState& state, const LinePoint* points, int pointCount) override;
   bool DrawsImageCopies() const override { return imageCopies_.Ready() && allowImageCopies; }
   void DrawImageCopies(const BatchState& state, const ImageCell& cell, const ImageCopy* copies, int count) override;
+  bool DrawsPlainTriangles() const override { return plainTriangles_.Ready() && allowPlainTriangles; }
+  void DrawPlainTriangles(const BatchState& state, const TriangleColours& colours, const PlainTriangle* triangles,
+                          int count) override;
 
-  // Off: lines (images) are sent as triangles even where the driver could build them (read when a
-  // display opens; the tests compare the two pictures).
+  // Off: lines (images, triangles) are sent as vertices even where the driver could build them from
+  // less (read when a display opens; the tests compare the two pictures).
   bool allowLineRuns = true;
   bool allowImageCopies = true;
+  bool allowPlainTriangles = true;
 
   const FrameMapping& mapping() const { return mapping_; }
   SDL_Window* window() const { return window_; }
@@ -80,6 +85,7 @@ class GlBackend : public GraphicsBackend {
   int refreshHz_ = 60;
   GlLineRuns lineRuns_;
   GlImageCopies imageCopies_;
+  GlPlainTriangles plainTriangles_;
 };
 
 }  // namespace qv
