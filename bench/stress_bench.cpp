@@ -202,10 +202,20 @@ void BM_WorstFrame(benchmark::State& state) {
   state.counters["lattice_points_moving"] = moving;
   state.counters["lattice_columns_moving"] = movingColumns;
 }
-// Styles 18 (folded triangles), 10 (stretch lines) and 17 (shimmering checkerboard) are the three
-// dearest frames at this size; 13 (spirals) and 2 (glow) were once, and style 20 draws no grid and
-// shows what the rest of the frame costs.
-BENCHMARK(BM_WorstFrame)->ArgName("style")->Arg(18)->Arg(10)->Arg(17)->Arg(13)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+// The styles whose drawing has been the dearest at this size: 18 (folded triangles), 10 (stretch
+// lines), 17 (shimmering checkerboard), 8 and 9 (the meshes), 13 (spirals) and 2 (glow); style 20
+// draws no grid and shows what the rest of the frame costs.
+BENCHMARK(BM_WorstFrame)
+    ->ArgName("style")
+    ->Arg(18)
+    ->Arg(10)
+    ->Arg(17)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(13)
+    ->Arg(2)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 // Only the lattice update of the worst frame: the lattice the crowd leaves after 50 frames, put back
 // (untimed) before every step.
