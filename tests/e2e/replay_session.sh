@@ -38,9 +38,12 @@ start_game
 sleep 4
 key space
 sleep 3  # GET READY
-for round in $(seq 1 5); do
+# Flown blind as in the play session: long enough that some enemy is hit whatever the game's random
+# start (a game that scores nothing has no row to watch), short enough that all three ships are seldom
+# lost.
+for round in $(seq 1 7); do
   for fire in Left Up Right Down; do
-    xdotool keydown "$fire"; sleep 0.5; xdotool keyup "$fire"
+    xdotool keydown "$fire"; sleep 0.6; xdotool keyup "$fire"
   done
   move=$([ $((round % 2)) -eq 0 ] && echo e || echo x)
   xdotool keydown "$move"; sleep 0.3; xdotool keyup "$move"
@@ -50,9 +53,13 @@ key Escape
 key Up Return          # "End Game"
 key Up Return          # "Yes"
 sleep 1
+snap 0-name-entry 0
 xdotool type --delay 150 "tester"
 key Return
 snap 1-top-scores 1
+score=$(sed -n '51p' "$work/hiscores.dat" | tr -d '\r')
+[ "$score" -gt 0 ] 2>/dev/null || fail "no scoring row in hiscores.dat after the name was typed (nothing was shot?)"
+
 alive "the top-scores screen"
 key Down               # the new row, the only one with a recorded game
 snap 2-row-picked 0.3
@@ -72,8 +79,6 @@ snap 7-options-between-games
 key Up Up Return       # "Exit Program"
 wait_for_exit "$game" "$work/out.log" "Exit Program"
 
-score=$(sed -n '51p' "$work/hiscores.dat" | tr -d '\r')
-[ "$score" -gt 0 ] 2>/dev/null || fail "no scoring row in hiscores.dat (nothing was shot?)"
 for file in replays/last.qvr replays/medium-1.qvr; do
   [ -f "$file" ] || fail "no $file"
   said=$("$work/quorvax" --replay "$file" --verify 2>&1) || fail "$file does not verify: $said"
